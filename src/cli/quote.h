@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// The text between double quotes, with quotes, backslashes, control and unprintable characters
+// and bytes outside valid UTF-8 escaped, so a message shows exactly what was typed.
+std::string quoteText(std::string_view text);
+
+// One byte as the character of that number (0 to 255), between single quotes, escaped alike.
+std::string quoteByte(unsigned char byte);
+
+}  // namespace cli

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+
+namespace cmd {
+
+// The program's one command: sweeps the working directory.
+extern const cli::Command rootCommand;
+
+// Runs the front end: desktop-launch guard, completion requests, the command line, then the
+// sweep. Ends the process with status 1 itself after a refusal; returns otherwise.
+void Execute();
+
+// The run handler: the command and its positional words are not looked at.
+void runClean(const cli::Command& command, const std::vector<std::string>& words);
+
+}  // namespace cmd

@@ -1,0 +1,6 @@
+#include "cmd/clean.h"
+
+int main() {
+  cmd::Execute();
+  return 0;
+}

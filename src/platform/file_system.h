@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+
+namespace platform {
+
+struct DirectoryEntry {
+  std::string name;
+  // True only for a real folder: a link or junction to a folder is never one, so a sweep
+  // cannot be carried out of its tree.
+  bool isFolder = false;
+};
+
+struct Listing {
+  std::vector<DirectoryEntry> entries;  // everything but "." and "..", in the system's order
+  MaybeError error;                     // when set, entries is empty
+};
+
+// Everything the install cleaner asks of a file system. Paths are UTF-8 texts in the
+// platform's native form.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Reads the whole folder before returning; a listing that fails part way yields no entries.
+  virtual Listing list(const std::string& dir) = 0;
+  // Succeeds when the path, with links followed, leads to something that exists and can be reached.
+  virtual MaybeError queryStatus(const std::string& path) = 0;
+  // Removes a file, a link (never its target) or an empty folder.
+  virtual MaybeError remove(const std::string& path) = 0;
+  // The working directory as the system reports it, or the empty text when it cannot tell.
+  virtual std::string currentDirectory() = 0;
+  // The path of an entry called name inside the folder parent.
+  virtual std::string join(const std::string& parent, const std::string& name) const = 0;
+};
+
+// The operating system's own file system.
+class SystemFileSystem final : public FileSystem {
+ public:
+  Listing list(const std::string& dir) override;
+  MaybeError queryStatus(const std::string& path) override;
+  MaybeError remove(const std::string& path) override;
+  std::string currentDirectory() override;
+  std::string join(const std::string& parent, const std::string& name) const override;
+};
+
+}  // namespace platform

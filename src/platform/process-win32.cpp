@@ -1,0 +1,127 @@
+#include <windows.h>
+#include <shellapi.h>
+#include <tlhelp32.h>
+
+#include "platform/process.h"
+#include "platform/wide_path-win32.h"
+
+namespace platform {
+namespace {
+
+bool writeAll(HANDLE handle, std::string_view text) {
+  while (!text.empty()) {
+    DWORD written = 0;
+    const DWORD chunk = text.size() > 1u << 30 ? 1u << 30 : static_cast<DWORD>(text.size());
+    if (!WriteFile(handle, text.data(), chunk, &written, nullptr) || written == 0) return false;
+    text.remove_prefix(written);
+  }
+  return true;
+}
+
+bool writeToConsole(HANDLE console, std::string_view text) {
+  const std::u16string units = utf16FromUtf8(text);
+  std::size_t done = 0;
+  while (done < units.size()) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(units.size() - done > 8192 ? 8192 : units.size() - done);
+    if (!WriteConsoleW(console, units.data() + done, chunk, &written, nullptr) || written == 0) return false;
+    done += written;
+  }
+  return true;
+}
+
+std::string systemDescription(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  const DWORD length = FormatMessageW(flags, nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::string text = length ? narrowText(buffer, length) : "error " + std::to_string(code);
+  if (buffer) LocalFree(buffer);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// Walks one fresh snapshot of the processes until match accepts an entry.
+template <typename Match>
+std::optional<PROCESSENTRY32W> findProcess(Match match) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return std::nullopt;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  std::optional<PROCESSENTRY32W> found;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    if (match(entry)) {
+      found = entry;
+      break;
+    }
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+std::wstring wideText(const char* text) {
+  const std::u16string units = utf16FromUtf8(text);
+  return std::wstring(units.begin(), units.end());
+}
+
+}  // namespace
+
+MaybeError writeText(Stream stream, std::string_view text) {
+  HANDLE handle = GetStdHandle(stream == Stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return SystemError{"GetStdHandle", {}, ERROR_INVALID_HANDLE};
+  DWORD mode = 0;
+  const bool ok = GetConsoleMode(handle, &mode) ? writeToConsole(handle, text) : writeAll(handle, text);
+  if (!ok) return SystemError{"WriteFile", {}, static_cast<long>(GetLastError())};
+  return {};
+}
+
+std::vector<std::string> argumentWords() {
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> result;
+  if (!words) return result;
+  for (int i = 1; i < count; ++i) result.push_back(narrowText(words[i]));
+  LocalFree(words);
+  return result;
+}
+
+std::optional<std::string> parentImageName() {
+  const DWORD self = GetCurrentProcessId();
+  const auto own = findProcess([&](const PROCESSENTRY32W& e) { return e.th32ProcessID == self; });
+  if (!own) return std::nullopt;
+  const DWORD parentId = own->th32ParentProcessID;
+  const auto parent = findProcess([&](const PROCESSENTRY32W& e) { return e.th32ProcessID == parentId; });
+  if (!parent) return std::nullopt;
+  return narrowText(parent->szExeFile, wcsnlen(parent->szExeFile, MAX_PATH));
+}
+
+void sleepSeconds(unsigned seconds) { Sleep(seconds * 1000); }
+
+void exitProcess(int status) { ExitProcess(static_cast<UINT>(status)); }
+
+std::optional<std::string> environmentVariable(const char* name) {
+  const std::wstring wideName = wideText(name);
+  std::wstring value(256, L'\0');
+  for (;;) {
+    SetLastError(ERROR_SUCCESS);
+    const DWORD length = GetEnvironmentVariableW(wideName.c_str(), value.data(), static_cast<DWORD>(value.size()));
+    if (length == 0) {
+      if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+      return std::string();
+    }
+    if (length < value.size()) return narrowText(value.data(), length);
+    value.resize(length);
+  }
+}
+
+AppendOutcome appendToFile(const std::string& path, std::string_view text) {
+  HANDLE file = CreateFileW(widePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {AppendOutcome::Kind::notOpened, systemDescription(GetLastError())};
+  const bool written = writeAll(file, text);
+  const DWORD code = GetLastError();
+  CloseHandle(file);
+  if (!written) return {AppendOutcome::Kind::notWritten, systemDescription(code)};
+  return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/extended_length_path.h"
+#include "platform/wtf8.h"
+
+namespace platform {
+
+// A program path as the wide text a Win32 call takes, long drive paths in extended-length form.
+inline std::wstring widePath(std::string_view path) {
+  const std::u16string units = utf16FromUtf8(systemPathForm(path));
+  return std::wstring(units.begin(), units.end());
+}
+
+inline std::string narrowText(const wchar_t* text, std::size_t length) {
+  return utf8FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
+}
+
+inline std::string narrowText(const wchar_t* text) { return narrowText(text, std::char_traits<wchar_t>::length(text)); }
+
+}  // namespace platform
