@@ -9,19 +9,20 @@
 namespace clean {
 namespace {
 
-// One folder being swept: its listing, read whole and sorted, and how far the sweep has got.
+// One folder being swept: where its path ends in the shared path buffer, its listing (read
+// whole and sorted), and how far the sweep has got through it.
 struct Frame {
-  std::string dir;
+  std::size_t pathLength = 0;
   std::vector<platform::DirectoryEntry> entries;
   std::size_t next = 0;
 };
 
-Frame openFrame(platform::FileSystem& fs, std::string dir) {
+Frame openFrame(platform::FileSystem& fs, const std::string& dir) {
   platform::Listing listing = fs.list(dir);
   // std::string compares as unsigned bytes, which is the order the sweep promises.
   std::sort(listing.entries.begin(), listing.entries.end(),
             [](const platform::DirectoryEntry& a, const platform::DirectoryEntry& b) { return a.name < b.name; });
-  return Frame{std::move(dir), std::move(listing.entries)};
+  return Frame{dir.size(), std::move(listing.entries)};
 }
 
 void finishFolder(platform::FileSystem& fs, const std::string& dir) {
@@ -32,23 +33,27 @@ void finishFolder(platform::FileSystem& fs, const std::string& dir) {
 }  // namespace
 
 // The walk keeps its own stack instead of recursing, so no depth the file system can hold
-// exhausts the thread's stack; the order of effects is that of the plain recursion.
+// exhausts the thread's stack, and one path buffer grows and shrinks with it, so a deep tree
+// costs memory for its deepest path, not for every level's copy. The order of effects is that
+// of the plain recursion.
 void Uninstall(platform::FileSystem& fs, const std::string& dir) {
+  std::string path = dir;
   std::vector<Frame> stack;
-  stack.push_back(openFrame(fs, dir));
+  stack.push_back(openFrame(fs, path));
   while (!stack.empty()) {
     Frame& top = stack.back();
+    path.resize(top.pathLength);
     if (top.next == top.entries.size()) {
-      finishFolder(fs, top.dir);
+      finishFolder(fs, path);
       stack.pop_back();
       continue;
     }
     const platform::DirectoryEntry& entry = top.entries[top.next++];
-    std::string child = fs.join(top.dir, entry.name);
+    fs.appendChild(path, entry.name);
     if (entry.isFolder) {
-      stack.push_back(openFrame(fs, std::move(child)));  // top is not used past this point
+      stack.push_back(openFrame(fs, path));  // top and entry are not used past this point
     } else {
-      processFile(fs, child);
+      processFile(fs, path);
     }
   }
 }

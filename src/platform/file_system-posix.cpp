@@ -105,8 +105,9 @@ std::string SystemFileSystem::currentDirectory() {
   return result;
 }
 
-std::string SystemFileSystem::join(const std::string& parent, const std::string& name) const {
-  return !parent.empty() && parent.back() == '/' ? parent + name : parent + '/' + name;
+void SystemFileSystem::appendChild(std::string& path, std::string_view name) const {
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include <windows.h>
+#include <winternl.h>
 
 #include <optional>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/wide_path-win32.h"
@@ -55,35 +57,35 @@ MaybeError queryByListing(const std::string& path, const std::wstring& wide) {
 
 // Wine shows a Unix link to a file as a plain file, and deletes the link's target when asked to
 // delete it (likewise an empty target folder for a link to a folder). Such an entry is told
-// apart by its final path: it leads somewhere else than its own folder's final path.
+// apart by its resolved name: it leads somewhere else than its own folder's resolved name.
 bool runningUnderWine() {
   static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
   return wine;
 }
 
-std::optional<std::wstring> finalPath(const std::wstring& path) {
+// The name the system keeps for an open entry, with links resolved ("\\??\\Z:\\..."). Asked of the
+// object itself because Wine's final-path call fails beyond the classic path limit.
+std::optional<std::wstring> resolvedName(const std::wstring& path) {
   const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   HANDLE handle = CreateFileW(path.c_str(), 0, sharing, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::wstring buffer(MAX_PATH, L'\0');
-  DWORD length = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
-  if (length >= buffer.size()) {
-    buffer.resize(length);
-    length = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
-  }
+  std::vector<unsigned char> buffer(sizeof(UNICODE_STRING) + 65536);
+  ULONG size = 0;
+  const NTSTATUS status = NtQueryObject(handle, static_cast<OBJECT_INFORMATION_CLASS>(1 /* name */), buffer.data(),
+                                        static_cast<ULONG>(buffer.size()), &size);
   CloseHandle(handle);
-  if (length == 0 || length >= buffer.size()) return std::nullopt;
-  buffer.resize(length);
-  return buffer;
+  if (status != 0) return std::nullopt;
+  const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
+  return std::wstring(name->Buffer, name->Length / sizeof(wchar_t));
 }
 
 bool isHiddenLink(const std::string& path) {
   const std::size_t cut = path.find_last_of("\\/");
   if (cut == std::string::npos) return true;
   const std::string parent = path.substr(0, cut + (cut == 2 && path[1] == ':' ? 1 : 0));
-  const std::optional<std::wstring> own = finalPath(widePath(path));
-  const std::optional<std::wstring> folder = finalPath(widePath(parent));
+  const std::optional<std::wstring> own = resolvedName(widePath(path));
+  const std::optional<std::wstring> folder = resolvedName(widePath(parent));
   if (!own || !folder) return true;
   const std::wstring leaf = widePath(path.substr(cut + 1));
   const bool folderEndsInSeparator = !folder->empty() && folder->back() == L'\\';
@@ -151,8 +153,9 @@ std::string SystemFileSystem::currentDirectory() {
   }
 }
 
-std::string SystemFileSystem::join(const std::string& parent, const std::string& name) const {
-  return endsWithSeparator(parent) ? parent + name : parent + '\\' + name;
+void SystemFileSystem::appendChild(std::string& path, std::string_view name) const {
+  if (!endsWithSeparator(path)) path += '\\';
+  path += name;
 }
 
 }  // namespace platform

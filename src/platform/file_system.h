@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/error.h"
@@ -33,8 +34,8 @@ class FileSystem {
   virtual MaybeError remove(const std::string& path) = 0;
   // The working directory as the system reports it, or the empty text when it cannot tell.
   virtual std::string currentDirectory() = 0;
-  // The path of an entry called name inside the folder parent.
-  virtual std::string join(const std::string& parent, const std::string& name) const = 0;
+  // Turns the path of a folder into the path of its entry called name, in place.
+  virtual void appendChild(std::string& path, std::string_view name) const = 0;
 };
 
 // The operating system's own file system.
@@ -44,7 +45,7 @@ class SystemFileSystem final : public FileSystem {
   MaybeError queryStatus(const std::string& path) override;
   MaybeError remove(const std::string& path) override;
   std::string currentDirectory() override;
-  std::string join(const std::string& parent, const std::string& name) const override;
+  void appendChild(std::string& path, std::string_view name) const override;
 };
 
 }  // namespace platform

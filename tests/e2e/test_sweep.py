@@ -1,0 +1,133 @@
+"""The sweep, end to end: the real program on real trees."""
+
+import os
+import subprocess
+import unittest
+
+from harness import HELPERS, ON_WINDOWS, TreeTestCase, make_tree, run, snapshot, start, write
+
+TYPICAL_INSTALLATION = [
+    "cache/shader-00.dcache", "cache/shader-01.dcache", "engine.log", "game.exe",
+    "shaders/common.psolib", "shaders/world.psolib", "bin/x64/game.dll", "bin/x64/crash.dmp",
+    "data/level1.xpak", "data/level1.xpakdata", "data/stats.csv", "LICENSE", "README",
+    "manual.pdf", "config/settings.ini", "config/user.dat",
+]
+
+
+class TypicalRun(TreeTestCase):
+    def test_listed_and_extensionless_files_go_emptied_folders_go_the_rest_stays(self):
+        game = self.folder("game")
+        make_tree(game, TYPICAL_INSTALLATION, folders=["empty/deeper", "cache.bin"])
+        self.assertSilentSuccess(run(cwd=game))
+        self.assertEqual(sorted(snapshot(game)), [
+            "bin", "bin/x64", "bin/x64/crash.dmp", "bin/x64/game.dll", "config", "config/settings.ini",
+            "game.exe", "manual.pdf"])
+
+    def test_empty_folder_stays_and_nothing_is_printed(self):
+        game = self.folder("empty")
+        self.assertSilentSuccess(run(cwd=game))
+        self.assertTrue(os.path.isdir(game))
+
+    def test_words_on_the_command_line_do_not_choose_the_folder(self):
+        game, other = self.folder("game"), self.folder("other")
+        make_tree(game, ["a.log"])
+        make_tree(other, ["b.log", "c/d.dat"])
+        before = snapshot(other)
+        self.assertSilentSuccess(run([other, "D:\\Games\\Other", "x"], cwd=game))
+        self.assertEqual(snapshot(game), {})
+        self.assertEqual(snapshot(other), before)
+
+
+class Links(TreeTestCase):
+    def test_links_are_never_followed_out_of_the_tree(self):
+        game, outside = self.folder("game"), self.folder("outside")
+        make_tree(outside, ["precious.log", "nested/deep.dat", "keep.exe"], folders=["empty"])
+        os.symlink(outside, os.path.join(game, "logs"))
+        os.symlink(os.path.join(outside, "empty"), os.path.join(game, "emptylink"))
+        os.symlink(os.path.join(outside, "precious.log"), os.path.join(game, "current.log"))
+        os.symlink(os.path.join(self.tmp, "nowhere"), os.path.join(game, "old.log"))
+        make_tree(game, ["x.log"])
+        before = snapshot(outside)
+        self.assertSilentSuccess(run(cwd=game))
+        self.assertEqual(snapshot(outside), before)
+        left = sorted(snapshot(game))
+        if ON_WINDOWS:
+            # Wine can only remove a link by removing its target, so links stay there.
+            self.assertEqual(left, ["current.log", "emptylink", "logs", "old.log"])
+        else:
+            # The links themselves go; only the dangling one fails its status query and stays.
+            self.assertEqual(left, ["old.log"])
+
+
+class Attributes(TreeTestCase):
+    def test_read_only_and_hidden_files_are_removed_like_any_other(self):
+        game = self.folder("game")
+        make_tree(game, ["debug.log", ".hidden.log", ".cache/index", "sub/ro.dat", "keep.exe"])
+        os.chmod(os.path.join(game, "debug.log"), 0o444)
+        os.chmod(os.path.join(game, "sub/ro.dat"), 0o444)
+        self.assertSilentSuccess(run(cwd=game))
+        self.assertEqual(sorted(snapshot(game)), ["keep.exe"])
+
+    def test_non_ascii_names(self):
+        game = self.folder("game")
+        make_tree(game, ["café.log", "日本語.exe", "データ", "Ωmega/ünïcödé.psolib", "ê/ß.txt"])
+        self.assertSilentSuccess(run(cwd=game))
+        self.assertEqual(sorted(snapshot(game)), ["ê", "ê/ß.txt", "日本語.exe"])
+
+
+class Depth(TreeTestCase):
+    def test_paths_beyond_260_characters(self):
+        game = self.folder("game")
+        long_folder = "/".join(["a-rather-long-folder-name-%02d" % i for i in range(12)])  # > 330 characters
+        make_tree(game, [long_folder + "/cache.bin", long_folder + "/notes", "k/" + long_folder + "/keep.exe",
+                         "k/" + long_folder + "/drop.log"])
+        self.assertSilentSuccess(run(cwd=game))
+        left = snapshot(game)
+        self.assertEqual(sorted(p for p in left if left[p] != "dir"), ["k/" + long_folder + "/keep.exe"])
+        self.assertNotIn("a-rather-long-folder-name-00", left)
+
+    def test_a_tree_as_deep_as_the_host_allows(self):
+        # The native program goes well past the kernel's 4096-byte path limit. Wine resolves
+        # every element of a path on each call, so its time grows steeply with depth; there
+        # the tree goes far past the classic 260-character limit and stops at 300 levels.
+        game = self.folder("game")
+        depth = 300 if ON_WINDOWS else 3000
+        fd = os.open(game, os.O_RDONLY)
+        for level in range(depth):
+            if level == depth // 2:
+                os.close(os.open("keep.exe", os.O_CREAT | os.O_WRONLY, dir_fd=fd))
+            os.mkdir("d", dir_fd=fd)
+            deeper = os.open("d", os.O_RDONLY, dir_fd=fd)
+            os.close(fd)
+            fd = deeper
+        os.close(os.open("bottom.log", os.O_CREAT | os.O_WRONLY, dir_fd=fd))
+        os.close(fd)
+        self.assertSilentSuccess(run(cwd=game))
+        fd, levels = os.open(game, os.O_RDONLY), 0
+        while "d" in os.listdir(fd):
+            deeper = os.open("d", os.O_RDONLY, dir_fd=fd)
+            os.close(fd)
+            fd, levels = deeper, levels + 1
+        self.assertEqual(os.listdir(fd), ["keep.exe"])
+        os.close(fd)
+        self.assertEqual(levels, depth // 2)
+
+
+@unittest.skipUnless(ON_WINDOWS, "sharing modes are a Windows matter")
+class FileInUse(TreeTestCase):
+    def test_a_file_held_open_without_sharing_stays_and_the_rest_goes(self):
+        game = self.folder("game")
+        make_tree(game, ["in-use.log", "other.log", "sub/a.dat"])
+        holder = start(HELPERS["hold_open"], [os.path.join(game, "in-use.log")], stdin=subprocess.PIPE,
+                       stdout=subprocess.PIPE)
+        try:
+            self.assertEqual(holder.stdout.readline(), b"held\n")
+            self.assertSilentSuccess(run(cwd=game))
+        finally:
+            holder.stdin.close()
+            holder.wait(timeout=60)
+        self.assertEqual(sorted(snapshot(game)), ["in-use.log"])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "platform/extended_length_path.h"
+#include "platform/wtf8.h"
+
+namespace {
+
+TEST(Wtf8, EveryUtf16TextRoundTripsUnpairedSurrogatesIncluded) {
+  const std::u16string cases[] = {
+      u"",
+      u"plain.log",
+      u"caf\u00e9 \u65e5\u672c",
+      u"\U0001F600",
+      std::u16string{0xD800},
+      std::u16string{0xDC00, u'a'},
+      std::u16string{u'a', 0xDBFF},
+      std::u16string{0xDC00, 0xD800},  // a low before a high is no pair
+      std::u16string{0xD800, 0xD800, 0xDC00},
+      std::u16string{0x0000, 0xFFFF, 0xFFFE},
+  };
+  for (const std::u16string& text : cases) {
+    EXPECT_EQ(platform::utf16FromUtf8(platform::utf8FromUtf16(text)), text);
+  }
+  EXPECT_EQ(platform::utf8FromUtf16(std::u16string{0xD800}), "\xED\xA0\x80");
+  EXPECT_EQ(platform::utf8FromUtf16(u"\U0001F600"), "\xF0\x9F\x98\x80");
+}
+
+TEST(Wtf8, AllSixteenBitUnitsAndPairsRoundTrip) {
+  std::u16string all;
+  for (char32_t unit = 0; unit <= 0xFFFF; ++unit) all += static_cast<char16_t>(unit);
+  EXPECT_EQ(platform::utf16FromUtf8(platform::utf8FromUtf16(all)), all);
+}
+
+TEST(Wtf8, StrayBytesBecomeReplacementCharacters) {
+  EXPECT_EQ(platform::utf16FromUtf8("a\xFF" "b"), (std::u16string{u'a', 0xFFFD, u'b'}));
+  EXPECT_EQ(platform::utf16FromUtf8("\xC3"), (std::u16string{0xFFFD}));
+}
+
+TEST(ExtendedLengthPath, OnlyLongAbsoluteDrivePathsChangeForm) {
+  const std::string longTail(260, 'a');
+  const std::string nearTail(247 - 3, 'a');
+  EXPECT_EQ(platform::systemPathForm("C:\\" + longTail), "\\\\?\\C:\\" + longTail);
+  EXPECT_EQ(platform::systemPathForm("C:\\" + nearTail), "C:\\" + nearTail);  // 247 bytes
+  EXPECT_EQ(platform::systemPathForm("C:\\" + nearTail + "a"), "\\\\?\\C:\\" + nearTail + "a");  // 248
+  EXPECT_EQ(platform::systemPathForm("d:/x//./" + longTail + "/"), "\\\\?\\d:\\x\\" + longTail);
+  EXPECT_EQ(platform::systemPathForm("\\\\server\\share\\" + longTail), "\\\\server\\share\\" + longTail);
+  EXPECT_EQ(platform::systemPathForm("C:\\a\\..\\" + longTail), "C:\\a\\..\\" + longTail);
+  EXPECT_EQ(platform::systemPathForm("relative\\" + longTail), "relative\\" + longTail);
+  EXPECT_EQ(platform::systemPathForm("C:" + longTail), "C:" + longTail);
+}
+
+}  // namespace
