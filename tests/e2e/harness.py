@@ -30,14 +30,15 @@ def command(program, words):
     return ([RUNNER] if RUNNER else []) + [program] + list(words)
 
 
-def run(words=(), cwd=None, env=None, program=PROGRAM, timeout=120):
-    """Runs the program with the given words in cwd; returns status and both streams."""
+def run(words=(), cwd=None, env=None, program=PROGRAM, timeout=120, stdout=subprocess.PIPE):
+    """Runs the program with the given words in cwd; returns status and both streams (standard
+    output may go elsewhere instead, then it reads as empty)."""
     environment = dict(os.environ)
     environment.pop("BASH_COMP_DEBUG_FILE", None)
     environment.update(env or {})
     done = subprocess.run(command(program, words), cwd=cwd or tempfile.gettempdir(), env=environment,
-                          stdin=subprocess.DEVNULL, capture_output=True, timeout=timeout)
-    return Result(done.returncode, done.stdout, done.stderr)
+                          stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE, timeout=timeout)
+    return Result(done.returncode, done.stdout or b"", done.stderr)
 
 
 def start(program, words, **kwargs):
