@@ -59,8 +59,7 @@ MaybeError queryByListing(const std::string& path, const std::wstring& wide) {
 // delete it (likewise an empty target folder for a link to a folder). Such an entry is told
 // apart by its resolved name: it leads somewhere else than its own folder's resolved name.
 bool runningUnderWine() {
-  static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-  return wine;
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 // The name the system keeps for an open entry, with links resolved ("\\??\\Z:\\..."). Asked of the
@@ -105,6 +104,13 @@ MaybeError removeReadOnlyFile(const std::string& path, const std::wstring& wide)
 
 }  // namespace
 
+struct SystemFileSystem::State {
+  bool underWine = runningUnderWine();
+};
+
+SystemFileSystem::SystemFileSystem() : state_(std::make_unique<State>()) {}
+SystemFileSystem::~SystemFileSystem() = default;
+
 Listing SystemFileSystem::list(const std::string& dir) {
   // An empty pattern would list the root of the current drive.
   if (dir.empty()) return Listing{{}, SystemError{"FindFirstFileW", dir, ERROR_PATH_NOT_FOUND}};
@@ -133,7 +139,7 @@ MaybeError SystemFileSystem::queryStatus(const std::string& path) {
 }
 
 MaybeError SystemFileSystem::remove(const std::string& path) {
-  if (runningUnderWine() && isHiddenLink(path)) return SystemError{"DeleteFileW", path, ERROR_REPARSE_TAG_MISMATCH};
+  if (state_->underWine && isHiddenLink(path)) return SystemError{"DeleteFileW", path, ERROR_REPARSE_TAG_MISMATCH};
   const std::wstring wide = widePath(path);
   if (DeleteFileW(wide.c_str())) return {};
   const DWORD fileError = GetLastError();

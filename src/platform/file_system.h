@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,11 +42,20 @@ class FileSystem {
 // The operating system's own file system.
 class SystemFileSystem final : public FileSystem {
  public:
+  SystemFileSystem();
+  ~SystemFileSystem() override;
+  SystemFileSystem(const SystemFileSystem&) = delete;
+  SystemFileSystem& operator=(const SystemFileSystem&) = delete;
+
   Listing list(const std::string& dir) override;
   MaybeError queryStatus(const std::string& path) override;
   MaybeError remove(const std::string& path) override;
   std::string currentDirectory() override;
   void appendChild(std::string& path, std::string_view name) const override;
+
+ private:
+  struct State;  // what the platform keeps between calls
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace platform

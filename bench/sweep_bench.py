@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Times tarnSweep against GNU find doing the same job on an installation-like tree.
+
+For each size, it lays out a template tree once, then for every run copies it afresh (a sweep
+destroys its input) and times only the sweep, as a whole process. The two commands alternate,
+the first pair is a warm-up, and after every pair both results must be the same tree.
+
+Usage: bench/run [--sizes 10000,100000] [--runs 5] [--program build/native/tarnSweep]"""
+
+import argparse
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+REMOVABLE = [".bin", ".csv", ".dat", ".dcache", ".log", ".psolib", ".xpak", ".xpakdata", ""]
+KEPT = [".exe", ".dll", ".pak", ".txt"]
+
+# The same job for find: listed extensions and names without a dot, then folders left empty,
+# never the starting folder. -depth handles a folder's entries before the folder itself.
+FIND_JOB = ["find", ".", "-mindepth", "1", "-depth", "(",
+            "(", "(", "-type", "f", "-o", "-type", "l", ")",
+            "(", *sum((["-name", "*" + e, "-o"] for e in REMOVABLE if e), []), "!", "-name", "*.*", ")",
+            "-delete", ")",
+            "-o", "(", "-type", "d", "-empty", "-delete", ")", ")"]
+
+
+def lay_out(root, files, seed=1):
+    """files empty files in about files/100 folders three levels deep; 60% removable; one in
+    ten leaf folders holds only removable files, so it empties out entirely."""
+    rng = random.Random(seed)
+    leaves = max(1, files // 100)
+    fan = max(1, round(leaves ** (1 / 3)))
+    folders = [os.path.join(root, "d%02d" % a, "e%02d" % b, "f%02d" % c)
+               for a in range(fan) for b in range(fan) for c in range(fan)]
+    for folder in folders:
+        os.makedirs(folder)
+    for i in range(files):
+        folder_index = i % len(folders)
+        only_removable = folder_index % 10 == 0
+        ext = rng.choice(REMOVABLE) if only_removable or rng.random() < 0.6 else rng.choice(KEPT)
+        open(os.path.join(folders[folder_index], "asset_%07d%s" % (i, ext)), "wb").close()
+    return len(folders)
+
+
+def entries_below(root):
+    out = []
+    for folder, dirs, files in os.walk(root):
+        rel = os.path.relpath(folder, root)
+        out.extend(os.path.join(rel, n) for n in dirs + files)
+    return sorted(out)
+
+
+def timed(command, cwd, peak_memory):
+    """Wall time and peak resident size (KiB) of one whole process, started through a small
+    helper that measures its peak (both commands pay the same for it)."""
+    started = time.perf_counter()
+    done = subprocess.run([peak_memory] + command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    elapsed = time.perf_counter() - started
+    if done.returncode != 0:
+        sys.exit(f"bench: {command[0]} failed")
+    return elapsed, int(done.stderr.split()[-1])
+
+
+def measure(size, runs, program, peak_memory, scratch):
+    template = os.path.join(scratch, "template")
+    leaves = lay_out(template, size)
+    entries = len(entries_below(template))
+    commands = {"tarnSweep": [program], "find": FIND_JOB}
+    times = {name: [] for name in commands}
+    peaks = {name: [] for name in commands}
+    ratios = []
+    for run in range(runs + 1):
+        order = list(commands) if run % 2 == 0 else list(reversed(commands))
+        left = {}
+        for name in order:
+            work = os.path.join(scratch, "run-" + name)
+            subprocess.run(["cp", "-a", template, work], check=True)
+            elapsed, peak = timed(commands[name], work, peak_memory)
+            left[name] = entries_below(work)
+            subprocess.run(["rm", "-rf", work], check=True)
+            if run > 0:
+                times[name].append(elapsed)
+                peaks[name].append(peak)
+        if left["tarnSweep"] != left["find"]:
+            sys.exit(f"bench: the two sweeps left different trees at size {size}")
+        if run > 0:
+            ratios.append(times["tarnSweep"][-1] / times["find"][-1])
+    shutil.rmtree(template)
+    return {"size": size, "entries": entries, "folders": leaves, "ratio": statistics.median(ratios),
+            "times": {n: statistics.median(t) for n, t in times.items()},
+            "peaks": {n: max(p) for n, p in peaks.items()}, "left": len(left["find"])}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--sizes", default="10000,100000", help="files per tree, comma-separated (e.g. 10000,100000,1000000)")
+    parser.add_argument("--runs", type=int, default=5, help="counted runs per command and size, after one warm-up")
+    build = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "native")
+    parser.add_argument("--program", default=os.path.join(build, "tarnSweep"))
+    parser.add_argument("--peak-memory", default=os.path.join(build, "bench", "peak_memory"))
+    args = parser.parse_args()
+    program, peak_memory = os.path.abspath(args.program), os.path.abspath(args.peak_memory)
+    print(f"machine: {os.cpu_count()} cores; {args.runs} counted runs per command after a warm-up; tarnSweep and find alternate")
+    print(f"{'files':>9} {'entries':>9} {'left':>8} {'tarnSweep':>10} {'find':>10} {'ratio':>6} "
+          f"{'ns/entry ts':>12} {'ns/entry find':>14} {'peak KiB ts':>12} {'peak KiB find':>14}")
+    for size in (int(s) for s in args.sizes.split(",")):
+        with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
+            r = measure(size, args.runs, program, peak_memory, scratch)
+        per = {n: r["times"][n] / r["entries"] * 1e9 for n in r["times"]}
+        print(f"{r['size']:>9} {r['entries']:>9} {r['left']:>8} {r['times']['tarnSweep']:>9.3f}s {r['times']['find']:>9.3f}s "
+              f"{r['ratio']:>6.2f} {per['tarnSweep']:>12.0f} {per['find']:>14.0f} {r['peaks']['tarnSweep']:>12} {r['peaks']['find']:>14}")
+    print("ratio: median over the runs of tarnSweep's wall time divided by find's in the same pair (below 1: tarnSweep is faster)")
+
+
+if __name__ == "__main__":
+    main()
