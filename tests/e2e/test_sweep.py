@@ -1,10 +1,11 @@
 """The sweep, end to end: the real program on real trees."""
 
 import os
+import shutil
 import subprocess
 import unittest
 
-from harness import HELPERS, ON_WINDOWS, TreeTestCase, make_tree, run, snapshot, start, write
+from harness import HELPERS, ON_WINDOWS, PROGRAM, TreeTestCase, make_tree, run, snapshot, start
 
 TYPICAL_INSTALLATION = [
     "cache/shader-00.dcache", "cache/shader-01.dcache", "engine.log", "game.exe",
@@ -111,6 +112,32 @@ class Depth(TreeTestCase):
         self.assertEqual(os.listdir(fd), ["keep.exe"])
         os.close(fd)
         self.assertEqual(levels, depth // 2)
+
+
+@unittest.skipIf(ON_WINDOWS, "Wine runs as the user who started it and sees no Unix rights")
+class UnlistableFolder(TreeTestCase):
+    def test_a_folder_that_cannot_be_listed_keeps_its_contents(self):
+        # Run as an unprivileged user: root can list any folder.
+        if os.geteuid() == 0 and not shutil.which("setpriv"):
+            self.skipTest("running as root without setpriv to drop privileges")
+        os.chmod(self.tmp, 0o755)
+        game = self.folder("game")
+        make_tree(game, ["a.log", "keep.exe", "locked/secret.log", "locked/inner/x.dat", "open/b.dat"])
+        for folder, dirs, files in os.walk(game):
+            os.chmod(folder, 0o777)
+            for name in files:
+                os.chmod(os.path.join(folder, name), 0o666)
+        os.chmod(os.path.join(game, "locked"), 0o000)
+        program = shutil.copy(PROGRAM, os.path.join(self.tmp, "tarnSweep"))
+        os.chmod(program, 0o755)
+        if os.geteuid() == 0:
+            result = run(["--reuid=65534", "--regid=65534", "--clear-groups", program], cwd=game, program="setpriv")
+        else:
+            result = run(cwd=game, program=program)
+        self.assertSilentSuccess(result)
+        os.chmod(os.path.join(game, "locked"), 0o755)
+        self.assertEqual(sorted(snapshot(game)),
+                         ["keep.exe", "locked", "locked/inner", "locked/inner/x.dat", "locked/secret.log"])
 
 
 @unittest.skipUnless(ON_WINDOWS, "sharing modes are a Windows matter")
