@@ -149,14 +149,32 @@ MaybeError SystemFileSystem::remove(const std::string& path) {
   return removeReadOnlyFile(path, wide);
 }
 
-std::string SystemFileSystem::currentDirectory() {
+namespace {
+
+std::wstring currentDirectoryWide() {
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
     if (length == 0) return {};
-    if (length < buffer.size()) return narrowText(buffer.data(), length);
+    if (length < buffer.size()) return buffer.substr(0, length);
     buffer.resize(length);  // too small: length is the size needed, terminator included
   }
+}
+
+// Wine starts a program in the Windows directory when it cannot enter the folder it was asked
+// to start in (a Linux path too long for it, say): that folder is not the user's choice.
+bool isWineFallbackDirectory(const std::wstring& directory) {
+  wchar_t windows[MAX_PATH];
+  const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+  return length > 0 && length < MAX_PATH && directory == std::wstring(windows, length);
+}
+
+}  // namespace
+
+std::string SystemFileSystem::currentDirectory() {
+  const std::wstring directory = currentDirectoryWide();
+  if (state_->underWine && isWineFallbackDirectory(directory)) return {};
+  return narrowText(directory.data(), directory.size());
 }
 
 void SystemFileSystem::appendChild(std::string& path, std::string_view name) const {

@@ -87,6 +87,24 @@ class Depth(TreeTestCase):
         self.assertEqual(sorted(p for p in left if left[p] != "dir"), ["k/" + long_folder + "/keep.exe"])
         self.assertNotIn("a-rather-long-folder-name-00", left)
 
+    def test_a_working_directory_beyond_300_characters(self):
+        start = os.path.join(self.folder("game"), *["a-long-working-directory-%02d" % i for i in range(12)])
+        make_tree(start, ["drop.log", "sub/drop.dat", "keep.exe"])
+        self.assertGreater(len(start), 300)
+        if not ON_WINDOWS:
+            self.assertSilentSuccess(run(cwd=start))
+            self.assertEqual(sorted(snapshot(start)), ["keep.exe"])
+            return
+        # Wine cannot enter a folder this long and starts the program in its Windows folder
+        # instead: the program must then sweep nothing at all.
+        windows = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows")
+        before, tree_before = sorted(snapshot(windows)), snapshot(start)
+        result = run(cwd=start)
+        self.assertEqual((result.status, result.stdout), (0, b""))
+        self.assertIn(b"starting in the Windows directory", result.stderr)  # Wine's own words
+        self.assertEqual(sorted(snapshot(windows)), before)
+        self.assertEqual(snapshot(start), tree_before)
+
     def test_a_tree_as_deep_as_the_host_allows(self):
         # The native program goes well past the kernel's 4096-byte path limit. Wine resolves
         # every element of a path on each call, so its time grows steeply with depth; there
