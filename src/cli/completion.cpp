@@ -17,6 +17,7 @@ bool mayTakeValue(std::string_view word) {
   return !hasEquals(word) && (word.starts_with("--") || (word.size() == 2 && word[0] == '-'));
 }
 
+// A word that names a flag as the word before the one being completed: "--name" or "-x".
 bool isFlagWord(std::string_view word) {
   return (word.size() >= 3 && word[1] == '-') || (word.size() >= 2 && word[0] == '-' && word[1] != '-');
 }
@@ -52,6 +53,9 @@ struct FlagValueCheck {
   std::string flagName;  // non-empty: a flag the command does not have
 };
 
+// Settles the word to complete and whether it is the value of a flag, either written into it
+// ("--name=va") or standing before it ("--name va"). Any flag named so is unknown: while a
+// request is answered the command has none.
 FlagValueCheck checkFlagValue(const std::string& last, const std::vector<std::string>& before) {
   const bool dashed = !last.empty() && last.front() == '-';
   if (dashed && !hasEquals(last)) return {last, {}};
