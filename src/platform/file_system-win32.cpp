@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/listed_name.h"
 #include "platform/wide_path-win32.h"
 
 namespace platform {
@@ -35,6 +36,12 @@ bool countsAsFolder(const WIN32_FIND_DATAW& data) {
 
 bool isDotOrDotDot(const wchar_t* name) {
   return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
+}
+
+// "." and ".." are the folder itself and its parent; a name that holds a separator would lead
+// elsewhere. Neither is an entry the sweep may act on.
+bool isSweepableName(const wchar_t* name) {
+  return !isDotOrDotDot(name) && namesOneEntry(reinterpret_cast<const char16_t*>(name));
 }
 
 MaybeError queryByHandle(const std::string& path, const std::wstring& wide) {
@@ -119,7 +126,7 @@ Listing SystemFileSystem::list(const std::string& dir) {
   if (find == INVALID_HANDLE_VALUE) return Listing{{}, lastError("FindFirstFileW", dir)};
   Listing listing;
   do {
-    if (!isDotOrDotDot(data.cFileName)) listing.entries.push_back({narrowText(data.cFileName), countsAsFolder(data)});
+    if (isSweepableName(data.cFileName)) listing.entries.push_back({narrowText(data.cFileName), countsAsFolder(data)});
   } while (FindNextFileW(find, &data));
   if (GetLastError() != ERROR_NO_MORE_FILES) listing = Listing{{}, lastError("FindNextFileW", dir)};
   FindClose(find);

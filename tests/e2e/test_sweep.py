@@ -132,6 +132,37 @@ class Depth(TreeTestCase):
         self.assertEqual(levels, depth // 2)
 
 
+@unittest.skipUnless(ON_WINDOWS, "only Wine lists a Unix name holding a backslash to a Windows program")
+class NamesHoldingSeparators(TreeTestCase):
+    """A Unix name such as "..\\README" reads as a path to the system: it must never lead out of
+    the tree. The folder around the tree is hashed before and after."""
+
+    def sweep_inside(self, outer_files, tree_files, tree_folders=()):
+        outer = self.folder("outer")
+        make_tree(outer, outer_files)
+        game = os.path.join(outer, "game")
+        make_tree(game, tree_files + ["a.log", "keep.exe", "sub/x.dat"], folders=tree_folders)
+        before = {p: v for p, v in snapshot(outer).items() if not p.startswith("game")}
+        self.assertSilentSuccess(run(cwd=game, timeout=60))  # never endless
+        self.assertEqual({p: v for p, v in snapshot(outer).items() if not p.startswith("game")}, before)
+        return sorted(snapshot(game))
+
+    def test_files_named_into_the_parent_folder_stay_and_the_parent_is_untouched(self):
+        weird = ["..\\README", "..\\save.dat", "..\\sub\\LICENSE"]
+        left = self.sweep_inside(["README", "save.dat", "sub/LICENSE"], weird)
+        self.assertEqual(left, sorted(["keep.exe"] + weird))
+
+    def test_a_folder_named_into_a_sibling_is_neither_entered_nor_removed(self):
+        weird = "x\\..\\..\\saves"
+        left = self.sweep_inside(["saves/slot.dat", "saves/deep/x.log", "saves/notes"], [weird + "/inner.log"])
+        self.assertEqual(left, sorted(["keep.exe", weird, weird + "/inner.log"]))
+
+    def test_a_folder_named_as_its_own_parent_ends_promptly_and_leads_nowhere(self):
+        weird = ".\\.."
+        left = self.sweep_inside(["README", "up.log", "up/deep.dat"], [weird + "/inner.log"], tree_folders=[weird + "/empty"])
+        self.assertEqual(left, sorted(["keep.exe", weird, weird + "/empty", weird + "/inner.log"]))
+
+
 @unittest.skipIf(ON_WINDOWS, "Wine runs as the user who started it and sees no Unix rights")
 class UnlistableFolder(TreeTestCase):
     def test_a_folder_that_cannot_be_listed_keeps_its_contents(self):

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/extended_length_path.h"
+#include "platform/listed_name.h"
 #include "platform/wtf8.h"
 
 namespace {
@@ -47,6 +48,18 @@ TEST(ExtendedLengthPath, OnlyLongAbsoluteDrivePathsChangeForm) {
   EXPECT_EQ(platform::systemPathForm("C:\\a\\..\\" + longTail), "C:\\a\\..\\" + longTail);
   EXPECT_EQ(platform::systemPathForm("relative\\" + longTail), "relative\\" + longTail);
   EXPECT_EQ(platform::systemPathForm("C:" + longTail), "C:" + longTail);
+}
+
+TEST(ListedName, ANameHoldingASeparatorNamesNoEntryOfItsFolder) {
+  const struct {
+    std::u16string_view name;
+    bool oneEntry;
+  } cases[] = {
+      {u"..\\a", false},      {u"a\\b", false}, {u"a/b", false},     {u".\\..", false},
+      {u"x\\..\\..\\saves", false}, {u"\\", false},   {u"", false},        {u"engine.log", true},
+      {u"LICENSE", true},      {u"..a", true},    {u"a..", true},      {u"caf\u00e9 \u65e5", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::namesOneEntry(c.name), c.oneEntry) << std::string(c.name.begin(), c.name.end());
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+// True when a name from a folder listing names exactly one entry of that folder. Windows never
+// lists a separator inside a name, but Wine lists Unix names as they are: a name like "..\a"
+// would be read by the system as a path into another folder, so such an entry is never acted on.
+bool namesOneEntry(std::u16string_view name);
+
+}  // namespace platform
