@@ -17,8 +17,7 @@ struct Frame {
   std::size_t next = 0;
 };
 
-Frame openFrame(platform::FileSystem& fs, const std::string& dir) {
-  platform::Listing listing = fs.list(dir);
+Frame frameOf(const std::string& dir, platform::Listing listing) {
   // std::string compares as unsigned bytes, which is the order the sweep promises.
   std::sort(listing.entries.begin(), listing.entries.end(),
             [](const platform::DirectoryEntry& a, const platform::DirectoryEntry& b) { return a.name < b.name; });
@@ -39,7 +38,7 @@ void finishFolder(platform::FileSystem& fs, const std::string& dir) {
 void Uninstall(platform::FileSystem& fs, const std::string& dir) {
   std::string path = dir;
   std::vector<Frame> stack;
-  stack.push_back(openFrame(fs, path));
+  stack.push_back(frameOf(path, fs.list(path)));  // the start is the working directory: a folder
   while (!stack.empty()) {
     Frame& top = stack.back();
     path.resize(top.pathLength);
@@ -50,10 +49,15 @@ void Uninstall(platform::FileSystem& fs, const std::string& dir) {
     }
     const platform::DirectoryEntry& entry = top.entries[top.next++];
     fs.appendChild(path, entry.name);
-    if (entry.isFolder) {
-      stack.push_back(openFrame(fs, path));  // top and entry are not used past this point
-    } else {
+    if (!entry.isFolder) {
       processFile(fs, path);
+      continue;
+    }
+    platform::Listing listing = fs.list(path);  // top and entry are not used past this point
+    if (listing.notAFolder) {
+      processFile(fs, path);  // it changed since its folder was listed: judged as what it is now
+    } else {
+      stack.push_back(frameOf(path, std::move(listing)));
     }
   }
 }

@@ -19,6 +19,10 @@ struct DirectoryEntry {
 struct Listing {
   std::vector<DirectoryEntry> entries;  // everything but "." and "..", in the system's order
   MaybeError error;                     // when set, entries is empty
+  // The entry listed as a folder is, now that it is opened, something the sweep must not enter:
+  // a link, another kind of file, or a folder with another file system mounted on it. It is
+  // then judged by the removal rule like any entry that is not a folder.
+  bool notAFolder = false;
 };
 
 // Everything the install cleaner asks of a file system. Paths are UTF-8 texts in the
@@ -28,6 +32,7 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   // Reads the whole folder before returning; a listing that fails part way yields no entries.
+  // The sweep lists its starting folder first, then only entries of the folders it is in.
   virtual Listing list(const std::string& dir) = 0;
   // Succeeds when the path, with links followed, leads to something that exists and can be reached.
   virtual MaybeError queryStatus(const std::string& path) = 0;

@@ -98,7 +98,8 @@ void MemoryFileSystem::record(std::string_view what, std::string_view path) {
 platform::Listing MemoryFileSystem::list(const std::string& dir) {
   record("list", dir);
   Node* node = find(dir);
-  if (!node || node->kind != Node::Kind::folder) return {{}, platform::SystemError{"list", dir, ENOENT}};
+  if (!node) return {{}, platform::SystemError{"list", dir, ENOENT}};
+  if (node->kind != Node::Kind::folder) return {{}, platform::SystemError{"list", dir, ENOTDIR}, true};
   if (failingListings_.count(dir)) return {{}, platform::SystemError{"list", dir, EIO}};
   platform::Listing listing;
   for (const auto& [name, child] : node->children) listing.entries.push_back({name, child->kind == Node::Kind::folder});
@@ -126,7 +127,19 @@ platform::MaybeError MemoryFileSystem::remove(const std::string& path) {
   parent->children.erase(path.substr(cut + 1));
   cursorPath_ = cut == 0 ? "/" : path.substr(0, cut);
   cursor_ = parent;
+  swapIfTriggered(path);
   return {};
+}
+
+void MemoryFileSystem::swapIfTriggered(const std::string& removed) {
+  const auto swap = swaps_.find(removed);
+  if (swap == swaps_.end()) return;
+  const auto [path, target] = swap->second;
+  Node* node = find(path);
+  if (node) node->parent->children.erase(path.substr(path.rfind('/') + 1));
+  addLink(path, target);
+  cursorPath_.assign(1, '/');  // (a plain "/" here trips a false -Wrestrict in GCC 12)
+  cursor_ = &root_;
 }
 
 std::string MemoryFileSystem::currentDirectory() {

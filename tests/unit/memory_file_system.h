@@ -28,6 +28,11 @@ class MemoryFileSystem final : public platform::FileSystem {
   void failRemoval(std::string path) { failingRemovals_.insert(std::move(path)); }
   // Adds a file during the listing of a folder, after the entries were read.
   void addFileWhileListing(std::string folder, std::string file) { lateFiles_[std::move(folder)] = std::move(file); }
+  // Another process at work: right after the removal of the entry at trigger, the entry at
+  // path is replaced by a link to target.
+  void swapForLinkAfterRemoval(std::string trigger, std::string path, std::string target) {
+    swaps_[std::move(trigger)] = {std::move(path), std::move(target)};
+  }
 
   bool exists(std::string_view path);
   // Every path in the tree below "/", in byte order.
@@ -58,6 +63,8 @@ class MemoryFileSystem final : public platform::FileSystem {
   std::string cwd_ = "/";
   std::set<std::string, std::less<>> failingListings_, failingStatus_, failingRemovals_;
   std::map<std::string, std::string, std::less<>> lateFiles_;
+  std::map<std::string, std::pair<std::string, std::string>, std::less<>> swaps_;
+  void swapIfTriggered(const std::string& removed);
   std::vector<std::string> log_;
   bool keepLog_ = true;
   // The last path found and its node: the sweep moves one level at a time, so most look-ups

@@ -140,6 +140,25 @@ TEST(Sweep, LinksAreNotEnteredAndTheirTargetsStay) {
   EXPECT_EQ(fs.paths(), (Log{"/g", "/g/old.log", "/outside", "/outside/precious.log"}));
 }
 
+TEST(Sweep, AFolderSwappedForALinkAfterItsListingIsJudgedAsTheLinkItIsNow) {
+  MemoryFileSystem fs;
+  fs.setCurrentDirectory("/g");
+  fs.addFile("/g/a.log");
+  fs.addFile("/g/b/x.log");
+  fs.addFile("/g/keep.exe.d/y.log");
+  fs.addFile("/outside/precious.log");
+  fs.addFile("/outside/sub/deep.dat");
+  fs.swapForLinkAfterRemoval("/g/a.log", "/g/b", "/outside");
+  fs.swapForLinkAfterRemoval("/g/b", "/g/keep.exe.d", "/outside/sub");
+  clean::Uninstall(fs, "/g");
+  // "b" has no extension: the link goes, never what it leads to; "keep.exe.d" is not selected.
+  EXPECT_EQ(fs.paths(), (Log{"/g", "/g/keep.exe.d", "/outside", "/outside/precious.log", "/outside/sub",
+                             "/outside/sub/deep.dat"}));
+  const Log& log = fs.log();
+  EXPECT_EQ(std::find(log.begin(), log.end(), "list /outside"), log.end());
+  EXPECT_EQ(std::find(log.begin(), log.end(), "remove /g/keep.exe.d"), log.end());
+}
+
 TEST(Sweep, FilesCreatedAfterTheListingAreNotVisited) {
   MemoryFileSystem fs;
   fs.setCurrentDirectory("/g");
