@@ -13,8 +13,8 @@ import tty
 from harness import PROGRAM, TreeTestCase, command
 from test_command_line import HELP, REFUSALS, error_report
 
-# Refusals that quote words beyond ASCII (all within the Basic Multilingual Plane: Wine 8's
-# console shows each half of a surrogate pair as a replacement character).
+# Refusals that quote words beyond ASCII. None goes beyond the Basic Multilingual Plane: Wine 8's
+# console draws each half of a surrogate pair as a replacement character.
 NON_ASCII_REFUSALS = [(["--é"], "unknown flag: --é"), (["--日本語"], "unknown flag: --日本語")] + [
     (words, message) for words, message in REFUSALS if not "".join(words).isascii()]
 
