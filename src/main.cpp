@@ -1,6 +1,8 @@
 #include "cmd/clean.h"
+#include "platform/process.h"
 
-int main() {
-  cmd::Execute();
+int main(int argc, char** argv) {
+  platform::prepareProcess();
+  cmd::Execute({argc, argv});
   return 0;
 }

@@ -2,17 +2,17 @@
 
 namespace clean {
 
-std::string_view extensionOf(std::string_view path) {
+std::string_view extensionOf(std::string_view path, std::string_view separators) {
   for (std::size_t i = path.size(); i > 0; --i) {
     const char c = path[i - 1];
-    if (c == '\\' || c == '/') return {};
+    if (separators.find(c) != std::string_view::npos) return {};
     if (c == '.') return path.substr(i - 1);
   }
   return {};
 }
 
-bool isSelected(std::string_view path) {
-  const std::string_view extension = extensionOf(path);
+bool isSelected(std::string_view path, std::string_view separators) {
+  const std::string_view extension = extensionOf(path, separators);
   if (extension.empty()) return true;
   for (std::string_view listed : removableExtensions) {
     if (extension == listed) return true;

@@ -22,9 +22,9 @@ void runClean(const cli::Command&, const std::vector<std::string>&) {
   clean::Uninstall(fs, fs.currentDirectory());  // an unknown directory is the empty path: nothing goes
 }
 
-void Execute() {
+void Execute(const platform::StartArguments& start) {
   cli::desktopLaunchGuard();
-  const std::vector<std::string> words = platform::argumentWords();
+  const std::vector<std::string> words = platform::argumentWords(start);
   if (const std::optional<cli::CompletionRequest> request = cli::findCompletionRequest(words)) {
     if (cli::answerCompletionRequest(rootCommand, *request) != 0) platform::exitProcess(1);
     return;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "platform/process.h"
 
 namespace cmd {
 
@@ -11,8 +12,9 @@ namespace cmd {
 extern const cli::Command rootCommand;
 
 // Runs the front end: desktop-launch guard, completion requests, the command line, then the
-// sweep. Ends the process with status 1 itself after a refusal; returns otherwise.
-void Execute();
+// sweep, with the words the process was started with. Ends the process with status 1 itself
+// after a refusal; returns otherwise.
+void Execute(const platform::StartArguments& start);
 
 // The run handler: the command and its positional words are not looked at.
 void runClean(const cli::Command& command, const std::vector<std::string>& words);

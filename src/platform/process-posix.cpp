@@ -4,10 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/process.h"
 
@@ -24,9 +23,19 @@ bool writeAll(int fd, std::string_view text) {
   return true;
 }
 
-std::string readWholeFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// Opens without waiting: a FIFO that nobody reads fails at once (ENXIO) instead of blocking
+// until a reader comes. Once open, writes wait as usual, so a slow reader gets every byte.
+int openForAppending(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return -1;
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+    const int failure = errno;
+    close(fd);
+    errno = failure;
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -37,15 +46,13 @@ MaybeError writeText(Stream stream, std::string_view text) {
   return {};
 }
 
-// The kernel keeps the arguments exactly as given, each ended by a NUL, empty words included.
-std::vector<std::string> argumentWords() {
-  const std::string raw = readWholeFile("/proc/self/cmdline");
+void prepareProcess() { signal(SIGPIPE, SIG_IGN); }
+
+// The words exactly as the starting process gave them, empty ones included; a start with no
+// words at all, not even the program's name, is a start without arguments.
+std::vector<std::string> argumentWords(const StartArguments& start) {
   std::vector<std::string> words;
-  std::size_t start = 0;
-  for (std::size_t end; (end = raw.find('\0', start)) != std::string::npos; start = end + 1) {
-    words.push_back(raw.substr(start, end - start));
-  }
-  if (!words.empty()) words.erase(words.begin());
+  for (int i = 1; i < start.count && start.words[i]; ++i) words.emplace_back(start.words[i]);
   return words;
 }
 
@@ -71,7 +78,7 @@ std::optional<std::string> environmentVariable(const char* name) {
 }
 
 AppendOutcome appendToFile(const std::string& path, std::string_view text) {
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = openForAppending(path);
   if (fd < 0) return {AppendOutcome::Kind::notOpened, std::strerror(errno)};
   const bool written = writeAll(fd, text);
   const int writeErrno = errno;

@@ -74,7 +74,10 @@ MaybeError writeText(Stream stream, std::string_view text) {
   return {};
 }
 
-std::vector<std::string> argumentWords() {
+// Nothing to settle: a write to a pipe without a reader already fails as a write.
+void prepareProcess() {}
+
+std::vector<std::string> argumentWords(const StartArguments&) {
   int count = 0;
   wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> result;

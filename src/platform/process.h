@@ -15,8 +15,20 @@ enum class Stream { output, error };
 // shows. Line ends are never translated.
 MaybeError writeText(Stream stream, std::string_view text);
 
-// The words after the program's own name, as UTF-8 texts.
-std::vector<std::string> argumentWords();
+// Settles, before anything is written, how the process meets the system: on Linux a write to
+// a pipe whose reader has gone then fails like any other write instead of ending the process.
+void prepareProcess();
+
+// What the system hands main: the count and the words, the program's own name first.
+struct StartArguments {
+  int count = 0;
+  char** words = nullptr;
+};
+
+// The words after the program's own name, as UTF-8 texts. Linux passes main's words on as they
+// are; Windows splits its own wide command line, since main's narrow words are in a code page
+// that may not hold every character.
+std::vector<std::string> argumentWords(const StartArguments& start);
 
 // The bare executable file name of the process that started this one, when the system can tell.
 std::optional<std::string> parentImageName();

@@ -2,7 +2,8 @@
 
 The build tells it what to run through the environment: TARNSWEEP_PROGRAM (the program),
 TARNSWEEP_RUNNER (empty, or the Wine wrapper), TARNSWEEP_HELPERS (the helper programs, ':'
-between them) and TARNSWEEP_TARGET ("posix" or "win32")."""
+between them), TARNSWEEP_TARGET ("posix" or "win32") and TARNSWEEP_SANITIZED ("1" when the
+program carries the sanitizers' runtime)."""
 
 import hashlib
 import os
@@ -17,6 +18,7 @@ RUNNER = os.environ.get("TARNSWEEP_RUNNER", "")
 TARGET = os.environ.get("TARNSWEEP_TARGET", "posix")
 HELPERS = {os.path.splitext(os.path.basename(p))[0]: p for p in os.environ.get("TARNSWEEP_HELPERS", "").split(":") if p}
 ON_WINDOWS = TARGET == "win32"
+SANITIZED = os.environ.get("TARNSWEEP_SANITIZED") == "1"
 
 
 @dataclass
@@ -30,15 +32,15 @@ def command(program, words):
     return ([RUNNER] if RUNNER else []) + [program] + list(words)
 
 
-def run(words=(), cwd=None, env=None, program=PROGRAM, timeout=120, stdout=subprocess.PIPE):
-    """Runs the program with the given words in cwd; returns status and both streams (standard
-    output may go elsewhere instead, then it reads as empty)."""
+def run(words=(), cwd=None, env=None, program=PROGRAM, timeout=120, stdout=subprocess.PIPE, stderr=subprocess.PIPE):
+    """Runs the program with the given words in cwd; returns status and both streams (either
+    may go elsewhere instead, then it reads as empty)."""
     environment = dict(os.environ)
     environment.pop("BASH_COMP_DEBUG_FILE", None)
     environment.update(env or {})
     done = subprocess.run(command(program, words), cwd=cwd or tempfile.gettempdir(), env=environment,
-                          stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE, timeout=timeout)
-    return Result(done.returncode, done.stdout or b"", done.stderr)
+                          stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr, timeout=timeout)
+    return Result(done.returncode, done.stdout or b"", done.stderr or b"")
 
 
 def start(program, words, **kwargs):

@@ -1,9 +1,13 @@
 """Help, usage and refusals, end to end: exact bytes on both streams, and the file system
 touched only when the command line says run."""
 
+import os
+import struct
+import subprocess
 import unittest
 
-from harness import ON_WINDOWS, TreeTestCase, make_tree, run, snapshot
+from harness import ON_WINDOWS, PROGRAM, SANITIZED, TreeTestCase, make_tree, run, snapshot
+from test_completion import ENDED
 
 USAGE = b"Usage:\n  tarnSweep [flags]\n\nFlags:\n  -h, --help   help for tarnSweep\n"
 HELP = b"CLI utility for Vantor Steam\n\n" + USAGE
@@ -80,6 +84,90 @@ class CommandLine(TreeTestCase):
             result = run(["-h"], cwd=self.tmp, stdout=full)
         self.assertEqual((result.status, result.stderr),
                          (0, b"Error: the help text could not be written to standard output\n"))
+
+
+def dynamic_loader(program):
+    """The interpreter a 64-bit little-endian ELF program names, or None."""
+    with open(program, "rb") as f:
+        image = f.read()
+    if image[:6] != b"\x7fELF\x02\x01":
+        return None
+    (table,) = struct.unpack_from("<Q", image, 0x20)
+    entry_size, count = struct.unpack_from("<HH", image, 0x36)
+    for i in range(count):
+        kind, _, offset, _, _, size = struct.unpack_from("<IIQQQQ", image, table + i * entry_size)
+        if kind == 3:  # the interpreter's path
+            return image[offset:offset + size].rstrip(b"\0").decode()
+    return None
+
+
+# Words, status, standard output, standard error.
+OWN_WORDS = [
+    (["--help"], 0, HELP, b""),
+    (["-h"], 0, HELP, b""),
+    (["--bogus"], 1, b"", error_report("unknown flag: --bogus")),
+    (["__complete", "-"], 0, b":4\n", ENDED[4]),
+]
+
+# A mount namespace of its own with an empty file system over /proc, then the program.
+WITHOUT_PROC = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                'mount -t tmpfs none /proc && test ! -e /proc/self && exec "$@"', "sh"]
+
+
+@unittest.skipIf(ON_WINDOWS, "how a Linux process is started")
+class OwnWords(TreeTestCase):
+    """The program reads the words it was started with, however it was started."""
+
+    def check_own_words(self, prefix):
+        game = self.folder("game")
+        make_tree(game, ["a.log", "keep.exe"])
+        before = snapshot(game)
+        for words, status, stdout, stderr in OWN_WORDS:
+            with self.subTest(words=words):
+                result = run(prefix[1:] + [PROGRAM] + words, cwd=game, program=prefix[0])
+                self.assertEqual((result.status, result.stdout, result.stderr), (status, stdout, stderr))
+                self.assertEqual(snapshot(game), before)
+
+    def test_started_through_the_dynamic_loader(self):
+        loader = dynamic_loader(PROGRAM)
+        if not loader:
+            self.skipTest("the program names no dynamic loader")
+        self.check_own_words([loader])
+
+    def test_started_where_proc_is_not_mounted(self):
+        if SANITIZED:
+            self.skipTest("the sanitizers' runtime needs /proc")
+        probe = subprocess.run(WITHOUT_PROC + ["true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if probe.returncode != 0:
+            self.skipTest("cannot hide /proc here: that needs a mount namespace of its own (root)")
+        self.check_own_words(WITHOUT_PROC)
+
+
+# Words, the stream whose reader has gone, status, what the other stream gets.
+BROKEN_PIPES = [
+    (["-h"], "stdout", 0, b"Error: the help text could not be written to standard output\n"),
+    (["__complete", "-"], "stdout", 0, ENDED[4]),
+    (["__complete", "--help="], "stderr", 0, b":0\n"),
+    (["--bogus"], "stderr", 1, b""),
+    (["__complete"], "stderr", 1, b""),
+]
+
+
+class BrokenPipe(TreeTestCase):
+    def test_a_pipe_whose_reader_has_gone_is_a_failed_write(self):
+        game = self.folder("game")
+        make_tree(game, ["a.log", "keep.exe"])
+        before = snapshot(game)
+        for words, broken, status, other in BROKEN_PIPES:
+            with self.subTest(words=words, broken=broken):
+                reader, writer = os.pipe()
+                os.close(reader)
+                try:
+                    result = run(words, cwd=game, **{broken: writer})
+                finally:
+                    os.close(writer)
+                self.assertEqual((result.status, result.stdout + result.stderr), (status, other))
+                self.assertEqual(snapshot(game), before)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,8 @@
 
 import os
 import stat
+import threading
+import tty
 import unittest
 
 from harness import ON_WINDOWS, TreeTestCase, make_tree, run, snapshot
@@ -76,10 +78,13 @@ class Requests(TreeTestCase):
                 self.assertEqual(sorted(snapshot(self.game)), ["keep.exe"])
 
 
-class DebugFile(TreeTestCase):
+class DebugFileCase(TreeTestCase):
     def request(self, debug_file, words=("__complete", "--help=")):
-        return run(list(words), cwd=self.tmp, env={"BASH_COMP_DEBUG_FILE": debug_file})
+        # A request that blocks fails the test through the timeout instead of hanging it.
+        return run(list(words), cwd=self.tmp, env={"BASH_COMP_DEBUG_FILE": debug_file}, timeout=60)
 
+
+class DebugFile(DebugFileCase):
     def test_the_diagnostic_is_appended_to_an_existing_file(self):
         path = os.path.join(self.tmp, "debug.txt")
         with open(path, "wb") as f:
@@ -115,6 +120,54 @@ class DebugFile(TreeTestCase):
         result = self.request("/dev/full")
         described = b"Error: Disk full.\n" if ON_WINDOWS else b"Error: No space left on device\n"
         self.assertEqual((result.status, result.stdout, result.stderr), (1, b"", described))
+
+
+@unittest.skipIf(ON_WINDOWS, "FIFOs and terminals as Linux has them")
+class SpecialDebugFile(DebugFileCase):
+    def setUp(self):
+        super().setUp()
+        self.fifo = os.path.join(self.tmp, "debug.fifo")
+        os.mkfifo(self.fifo)
+
+    def test_a_fifo_without_a_reader_is_passed_over_at_once(self):
+        result = self.request(self.fifo)
+        self.assertEqual((result.status, result.stdout, result.stderr),
+                         (0, b":0\n", diagnostic(NO_FLAG_HELP) + ENDED[0]))
+
+    def test_a_fifo_with_a_reader_gets_a_line_longer_than_its_buffer(self):
+        name = "x" * 120_000  # beyond a pipe's buffer, so the writer has to wait for the reader
+        line = diagnostic("Subcommand 'tarnSweep' does not support flag '%s'" % name)
+        reader = os.open(self.fifo, os.O_RDONLY | os.O_NONBLOCK)
+        keeper = os.open(self.fifo, os.O_WRONLY)  # so that the reader waits instead of seeing an end
+        os.set_blocking(reader, True)
+        received = bytearray()
+
+        def read_line():
+            while len(received) < len(line):
+                chunk = os.read(reader, 65536)
+                if not chunk:
+                    return
+                received.extend(chunk)
+
+        thread = threading.Thread(target=read_line)
+        thread.start()
+        try:
+            result = self.request(self.fifo, words=("__complete", "--%s=" % name))
+        finally:
+            os.close(keeper)
+            thread.join()
+            os.close(reader)
+        self.assertEqual((result.status, result.stdout, result.stderr), (0, b":0\n", line + ENDED[0]))
+        self.assertEqual(bytes(received), line)
+
+    def test_a_terminal_gets_the_line(self):
+        controller, terminal = os.openpty()
+        self.addCleanup(os.close, controller)
+        self.addCleanup(os.close, terminal)
+        tty.setraw(terminal)  # the bytes as written, line ends untranslated
+        result = self.request(os.ttyname(terminal))
+        self.assertEqual((result.status, result.stdout), (0, b":0\n"))
+        self.assertEqual(os.read(controller, 4096), diagnostic(NO_FLAG_HELP))
 
 
 if __name__ == "__main__":

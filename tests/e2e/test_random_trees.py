@@ -14,6 +14,7 @@ TREES = 10 if ON_WINDOWS else 40
 
 
 def selected(name):
+    # The name alone decides: on Linux a backslash in it is just another character.
     dot = name.rfind(".")
     return dot < 0 or name[dot:] in LISTED
 
@@ -32,6 +33,9 @@ def random_name(rng, taken):
                              rng.choice(OTHER), "", rng.choice(LISTED) + ".bak", " " + rng.choice(LISTED)])
         if not ON_WINDOWS and rng.random() < 0.1:
             ending += rng.choice([".", " ."])  # trailing dots: Linux names may end that way
+        if not ON_WINDOWS and rng.random() < 0.15:
+            # A backslash is part of a Linux name, before or after the last dot.
+            stem, ending = rng.choice([(stem + "\\" + ending, ""), (stem, ending + "\\b"), ("saves\\" + stem, ending)])
         name = stem + ending
         # Windows names differ only beyond letter case, and cannot end in a dot or a space.
         key = name.lower() if ON_WINDOWS else name

@@ -10,7 +10,7 @@ from harness import HELPERS, ON_WINDOWS, PROGRAM, TreeTestCase, make_tree, run, 
 TYPICAL_INSTALLATION = [
     "cache/shader-00.dcache", "cache/shader-01.dcache", "engine.log", "game.exe",
     "shaders/common.psolib", "shaders/world.psolib", "bin/x64/game.dll", "bin/x64/crash.dmp",
-    "data/level1.xpak", "data/level1.xpakdata", "data/stats.csv", "LICENSE", "README",
+    "data/level1.xpak", "data/level1.xpakdata", "data/stats.csv", "LICENSE", "README", "cache.v2/index",
     "manual.pdf", "config/settings.ini", "config/user.dat",
 ]
 
@@ -74,6 +74,15 @@ class Attributes(TreeTestCase):
         make_tree(game, ["café.log", "日本語.exe", "データ", "Ωmega/ünïcödé.psolib", "ê/ß.txt"])
         self.assertSilentSuccess(run(cwd=game))
         self.assertEqual(sorted(snapshot(game)), ["ê", "ê/ß.txt", "日本語.exe"])
+
+    @unittest.skipIf(ON_WINDOWS, "a Windows name cannot hold a backslash")
+    def test_a_backslash_is_part_of_a_linux_name(self):
+        # Programs run under Wine leave such names behind when they build paths by hand.
+        game = self.folder("game")
+        make_tree(game, ["a.txt\\b", "a\\b.log", "x\\y", "saves\\slot1.sav", "saves\\slot1.dat", "cfg.d\\x/index",
+                         "keep.ini\\/notes.txt"])
+        self.assertSilentSuccess(run(cwd=game))
+        self.assertEqual(sorted(snapshot(game)), ["a.txt\\b", "keep.ini\\", "keep.ini\\/notes.txt", "saves\\slot1.sav"])
 
 
 class Depth(TreeTestCase):

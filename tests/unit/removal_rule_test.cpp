@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "memory_file_system.h"
 
 namespace {
@@ -12,8 +14,8 @@ struct Verdict {
   bool removed;
 };
 
-// Names as the sweep builds paths, with both separators.
-const Verdict kVerdicts[] = {
+// Paths as the sweep builds them on Windows, where both separators end an element.
+const Verdict kWindowsVerdicts[] = {
     {"C:\\game\\engine.log", ".log", true},
     {"C:\\game\\cache\\a.dcache", ".dcache", true},
     {"/game/shaders/x.psolib", ".psolib", true},
@@ -43,15 +45,40 @@ const Verdict kVerdicts[] = {
     {"C:index", "", true},  // a colon separates nothing
     {"C:a.log", ".log", true},
     {"", "", true},
+    {"C:\\game\\a.txt\\b", "", true},
+    {"C:\\game/x\\y", "", true},
 };
 
-TEST(RemovalRule, ExtensionAndVerdictForEachName) {
-  for (const Verdict& v : kVerdicts) {
+// Paths on Linux, where a backslash is part of a name.
+const Verdict kLinuxVerdicts[] = {
+    {"/game/a.txt\\b", ".txt\\b", false},
+    {"/game/a\\b.log", ".log", true},
+    {"/game/x\\y", "", true},
+    {"/game/saves\\slot1.sav", ".sav", false},
+    {"/game/saves\\slot1.dat", ".dat", true},
+    {"/game/a.log\\", ".log\\", false},
+    {"/game/cache.v2/index", "", true},
+    {"/game/cache.v2\\index", ".v2\\index", false},
+    {"/game/engine.log", ".log", true},
+    {"/game/Game.LOG", ".LOG", false},
+    {"/game/LICENSE", "", true},
+    {"/game/a.", ".", false},
+    {"a.txt\\b", ".txt\\b", false},
+    {"x\\y", "", true},
+    {"", "", true},
+};
+
+void checkVerdicts(std::span<const Verdict> verdicts, std::string_view separators) {
+  for (const Verdict& v : verdicts) {
     SCOPED_TRACE(v.path);
-    EXPECT_EQ(clean::extensionOf(v.path), v.extension);
-    EXPECT_EQ(clean::isSelected(v.path), v.removed);
+    EXPECT_EQ(clean::extensionOf(v.path, separators), v.extension);
+    EXPECT_EQ(clean::isSelected(v.path, separators), v.removed);
   }
 }
+
+TEST(RemovalRule, ExtensionAndVerdictForEachWindowsPath) { checkVerdicts(kWindowsVerdicts, platform::kWindowsPathSeparators); }
+
+TEST(RemovalRule, ExtensionAndVerdictForEachLinuxPath) { checkVerdicts(kLinuxVerdicts, platform::kLinuxPathSeparators); }
 
 TEST(RemovalRule, SelectedFileIsQueriedThenRemovedOthersUntouched) {
   testing_fs::MemoryFileSystem fs;

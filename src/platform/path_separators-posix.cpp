@@ -1,0 +1,7 @@
+#include "platform/path_separators.h"
+
+namespace platform {
+
+const std::string_view kNativePathSeparators = kLinuxPathSeparators;
+
+}  // namespace platform
