@@ -70,6 +70,8 @@ std::optional<std::string> environmentVariable(const char* name) {
   return std::string(value);
 }
 
+bool runningUnderWine() { return false; }
+
 AppendOutcome appendToFile(const std::string& path, std::string_view text) {
   const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return {AppendOutcome::Kind::notOpened, std::strerror(errno)};
