@@ -175,9 +175,13 @@ class WindowsFolders(TreeTestCase):
         return completed([RUNNER, PROGRAM], cwd)
 
     def assertRefusedUntouched(self, cwd, expected, run=None):
-        make_tree(cwd, ["tarnsweep-e2e-sentinel.log", "tarnsweep-e2e-sentinel"])
-        sentinels = [os.path.join(cwd, "tarnsweep-e2e-sentinel.log"), os.path.join(cwd, "tarnsweep-e2e-sentinel")]
+        # Two files any sweep removes, so that a sweep shows even in a folder that holds nothing
+        # else it would remove. (ctest keeps the suite that compares the Windows folder from
+        # running meanwhile.)
+        names = ["tarnsweep-e2e-sentinel", "tarnsweep-e2e-sentinel.log"]
+        sentinels = [os.path.join(cwd, name) for name in names]
         try:
+            make_tree(cwd, names)
             before = inventory(cwd)
             self.assertEqual((run or self.run_in)(cwd), (1, b"", expected))
             self.assertEqual(inventory(cwd), before)
