@@ -65,6 +65,16 @@ std::string quoteText(std::string_view text) {
   return out + "\"";
 }
 
+std::string quoteWhenNeeded(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = 0;
+    const std::size_t length = platform::decodeUtf8(text, i, c, platform::Surrogates::rejected);
+    if (length == 0 || !isPrintable(c)) return quoteText(text);
+    i += length;
+  }
+  return std::string(text);
+}
+
 std::string quoteByte(unsigned char byte) {
   std::string out = "'";
   appendEscaped(out, byte, U'\'');

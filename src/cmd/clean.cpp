@@ -5,6 +5,7 @@
 #include "cli/completion.h"
 #include "cli/desktop_guard.h"
 #include "cli/usage.h"
+#include "cmd/start_folder_check.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
 
@@ -18,6 +19,7 @@ const cli::Command rootCommand{
 };
 
 void runClean(const cli::Command&, const std::vector<std::string>&) {
+  startFolderGuard();
   platform::SystemFileSystem fs;
   clean::Uninstall(fs, fs.currentDirectory());  // an unknown directory is the empty path: nothing goes
 }

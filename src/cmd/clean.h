@@ -16,7 +16,8 @@ extern const cli::Command rootCommand;
 // after a refusal; returns otherwise.
 void Execute(const platform::StartArguments& start);
 
-// The run handler: the command and its positional words are not looked at.
+// The run handler: refuses a folder that is never a game's installation folder, then sweeps.
+// The command and its positional words are not looked at.
 void runClean(const cli::Command& command, const std::vector<std::string>& words);
 
 }  // namespace cmd

@@ -77,6 +77,8 @@ std::optional<std::string> environmentVariable(const char* name) {
   return std::string(value);
 }
 
+bool runningUnderWine() { return false; }
+
 AppendOutcome appendToFile(const std::string& path, std::string_view text) {
   const int fd = openForAppending(path);
   if (fd < 0) return {AppendOutcome::Kind::notOpened, std::strerror(errno)};

@@ -116,6 +116,10 @@ std::optional<std::string> environmentVariable(const char* name) {
   }
 }
 
+bool runningUnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
 AppendOutcome appendToFile(const std::string& path, std::string_view text) {
   HANDLE file = CreateFileW(widePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

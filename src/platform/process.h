@@ -39,6 +39,9 @@ void sleepSeconds(unsigned seconds);
 
 std::optional<std::string> environmentVariable(const char* name);
 
+// True when the program runs under Wine rather than on the system it was built for.
+bool runningUnderWine();
+
 struct AppendOutcome {
   enum class Kind { appended, notOpened, notWritten } kind = Kind::appended;
   std::string description;  // the system's words for the failure

@@ -105,12 +105,15 @@ class Depth(TreeTestCase):
             self.assertEqual(sorted(snapshot(start)), ["keep.exe"])
             return
         # Wine cannot enter a folder this long and starts the program in its Windows folder
-        # instead: the program must then sweep nothing at all.
+        # instead: the program refuses that folder, says why, and sweeps nothing at all.
         windows = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows")
         before, tree_before = sorted(snapshot(windows)), snapshot(start)
         result = run(cwd=start)
-        self.assertEqual((result.status, result.stdout), (0, b""))
-        self.assertIn(b"starting in the Windows directory", result.stderr)  # Wine's own words
+        self.assertEqual((result.status, result.stdout), (1, b""))
+        refusal = (b"Error: refusing to sweep C:\\windows: it is the Windows folder (Wine starts a program there "
+                   b"when it cannot enter the folder it was started in)\n")
+        self.assertTrue(result.stderr.endswith(refusal), result.stderr)
+        self.assertIn(b"starting in the Windows directory", result.stderr[:-len(refusal)])  # Wine's own words
         self.assertEqual(sorted(snapshot(windows)), before)
         self.assertEqual(snapshot(start), tree_before)
 

@@ -44,6 +44,23 @@ TEST(Quote, TextsEscapeWhatCannotBeShown) {
   }
 }
 
+TEST(Quote, TextsThatShowPlainlyStayAsTheyAre) {
+  const Quoted cases[] = {
+      {"", ""},
+      {"C:\\Users\\Name", "C:\\Users\\Name"},
+      {"/home/a \"b\"", "/home/a \"b\""},
+      {"/home/caf\xC3\xA9", "/home/caf\xC3\xA9"},
+      {"/tmp/a\nb", "\"/tmp/a\\nb\""},         // a line break
+      {"/tmp/\"a\"\t", "\"/tmp/\\\"a\\\"\\t\""},  // quoted, then escaped throughout
+      {"/tmp/\xff", "\"/tmp/\\xff\""},        // no UTF-8
+      {"C:\\\xED\xA0\x80", "\"C:\\\\\\xed\\xa0\\x80\""},  // an unpaired surrogate from a Windows name
+  };
+  for (const Quoted& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(cli::quoteWhenNeeded(c.text), c.expected);
+  }
+}
+
 TEST(Quote, BytesAreTheCharacterOfTheirNumberInSingleQuotes) {
   const std::pair<unsigned char, const char*> cases[] = {
       {'v', "'v'"},           {'=', "'='"},         {'\'', "'\\''"},      {'"', "'\"'"},

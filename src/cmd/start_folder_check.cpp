@@ -1,0 +1,66 @@
+#include "cmd/start_folder_check.h"
+
+#include "cli/quote.h"
+#include "platform/process.h"
+#include "platform/working_directory.h"
+
+namespace cmd {
+namespace {
+
+const char* roleText(platform::FolderRole role) {
+  using platform::FolderRole;
+  switch (role) {
+    case FolderRole::fileSystemRoot: return "the root of the file system";
+    case FolderRole::driveRoot: return "the root of a drive";
+    case FolderRole::shareRoot: return "the root of a network share";
+    case FolderRole::windows: return "the Windows folder";
+    case FolderRole::system: return "the system folder";
+    case FolderRole::programFiles: return "a Program Files folder";
+    case FolderRole::userProfiles: return "the folder of user profiles";
+    case FolderRole::home: return "your home folder";
+    case FolderRole::aboveHome: return "above your home folder";
+  }
+  return "a folder that is never swept";
+}
+
+// Wine starts a program in its Windows folder when it cannot enter the Linux folder it was
+// started in (one too long for it, say): the user never chose that folder.
+constexpr const char* kWineStartNote = " (Wine starts a program there when it cannot enter the folder it was started in)";
+
+bool sameFolder(const IdentifiedFolder& a, const IdentifiedFolder& b) {
+  return a.identity && b.identity ? *a.identity == *b.identity : a.path == b.path;
+}
+
+}  // namespace
+
+std::optional<platform::FolderRole> protectedRole(const IdentifiedFolder& start,
+                                                  const std::vector<ProtectedCandidate>& candidates) {
+  std::optional<platform::FolderRole> found;
+  for (const ProtectedCandidate& candidate : candidates) {
+    if ((!found || candidate.role < *found) && sameFolder(start, candidate.folder)) found = candidate.role;
+  }
+  return found;
+}
+
+std::string refusalLine(std::string_view start, platform::FolderRole role, bool underWine) {
+  const bool wineStart = underWine && role == platform::FolderRole::windows;
+  return "Error: refusing to sweep " + cli::quoteWhenNeeded(start) + ": it is " + roleText(role) +
+         (wineStart ? kWineStartNote : "") + "\n";
+}
+
+void startFolderGuard() {
+  const std::string start = platform::workingDirectory();
+  if (start.empty()) return;  // nothing would be swept
+  std::vector<ProtectedCandidate> candidates;
+  for (platform::ProtectedFolder& folder : platform::protectedFolders(start)) {
+    std::optional<platform::FolderIdentity> identity = platform::identifyFolder(folder.path);
+    candidates.push_back({folder.role, {std::move(folder.path), std::move(identity)}});
+  }
+  // "." names the working directory whatever length its path has.
+  const std::optional<platform::FolderRole> role = protectedRole({start, platform::identifyFolder(".")}, candidates);
+  if (!role) return;
+  platform::writeText(platform::Stream::error, refusalLine(start, *role, platform::runningUnderWine()));
+  platform::exitProcess(1);
+}
+
+}  // namespace cmd

@@ -1,0 +1,268 @@
+"""Starting folders that are never a game's installation folder, end to end: the program
+refuses them with one line and status 1 and touches nothing, and still sweeps a game below
+them. Never against the machine's own root or home: on Linux the program runs as a user whose
+home is a temporary folder, and in a private mount namespace whose root is a temporary folder;
+under Wine in a spare drive letter mapped to a temporary folder and in the test prefix's own
+system folders."""
+
+import os
+import shutil
+import stat
+import subprocess
+import tempfile
+import unittest
+
+from harness import ON_WINDOWS, PROGRAM, RUNNER, TreeTestCase, make_tree, remove_tree, snapshot
+
+FIXTURE = ["a.log", "README", "keep.exe", "sub/b.dat", "sub/keep.txt"]
+SWEPT = ["keep.exe", "sub", "sub/keep.txt"]
+NOBODY = 65534
+
+
+def outside(entries, folder):
+    """A snapshot without what lies in folder (a relative, '/'-separated path)."""
+    return {path: what for path, what in entries.items() if not path.startswith(folder + "/")}
+
+
+def refusal(path, reason):
+    return ("Error: refusing to sweep %s: it is %s\n" % (path, reason)).encode()
+
+
+def namespaces_refused():
+    """Why this machine cannot run the program in a private mount namespace, or None."""
+    if os.geteuid() != 0:
+        return "needs root for a private mount namespace"
+    for tool in ("unshare", "setpriv"):
+        if not shutil.which(tool):
+            return "needs " + tool
+    probe = subprocess.run(["unshare", "--mount", "--fork", "true"], stderr=subprocess.DEVNULL)
+    return None if probe.returncode == 0 else "mount namespaces are not permitted here"
+
+
+def completed(args, cwd, env=None):
+    environment = dict(os.environ)
+    environment.update(env or {})
+    done = subprocess.run(args, cwd=cwd, env=environment, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+    return done.returncode, done.stdout, done.stderr
+
+
+@unittest.skipIf(ON_WINDOWS, "the password database is a Linux matter")
+class LinuxHome(TreeTestCase):
+    """Runs as an unprivileged user whose home, from a password file mounted over /etc/passwd
+    in a private mount namespace, is a temporary folder reached through a link."""
+
+    def setUp(self):
+        super().setUp()
+        reason = namespaces_refused()
+        if reason:
+            self.skipTest(reason)
+        # The user's home is tmp/real/homes/player; the password file spells it through the
+        # link tmp/homes and with a trailing separator.
+        self.home = os.path.join(self.tmp, "real", "homes", "player")
+        for folder in (self.tmp, os.path.join(self.tmp, "real"), os.path.dirname(self.home), self.home):
+            make_tree(folder, FIXTURE)
+        make_tree(os.path.join(self.home, "Games", "Game"), FIXTURE)
+        os.symlink(os.path.join("real", "homes"), os.path.join(self.tmp, "homes"))
+        for folder, dirs, files in os.walk(self.tmp):
+            for name in [folder] + [os.path.join(folder, n) for n in dirs + files]:
+                os.lchown(name, NOBODY, NOBODY)  # everything here is the user's own to remove
+        # The password file and the program lie elsewhere, where no sweep reaches them.
+        self.outside = tempfile.mkdtemp(prefix="tarnsweep-e2e-passwd-")
+        self.addCleanup(remove_tree, self.outside)
+        os.chmod(self.outside, 0o755)
+        self.passwd = os.path.join(self.outside, "passwd")
+        with open(self.passwd, "w") as f:
+            f.write("player:x:%d:%d::%s/:/bin/sh\n" % (NOBODY, NOBODY, os.path.join(self.tmp, "homes", "player")))
+        self.program = shutil.copy(PROGRAM, os.path.join(self.outside, "tarnSweep"))
+        os.chmod(self.program, 0o755)
+
+    def run_as_player(self, cwd, home_variable):
+        script = ('mount --make-rprivate / && mount --bind "$0" /etc/passwd && '
+                  'exec setpriv --reuid=%d --regid=%d --clear-groups "$1"' % (NOBODY, NOBODY))
+        return completed(["unshare", "--mount", "--fork", "--", "sh", "-c", script, self.passwd, self.program], cwd,
+                         env={"HOME": home_variable})
+
+    def test_the_home_folder_and_every_folder_above_it_are_refused(self):
+        game = os.path.join(self.home, "Games", "Game")
+        cases = [
+            (self.home, "your home folder"),
+            (os.path.dirname(self.home), "above your home folder"),
+            (os.path.join(self.tmp, "real"), "above your home folder"),  # above it only past the link
+            (self.tmp, "above your home folder"),
+        ]
+        for cwd, reason in cases:
+            with self.subTest(cwd=cwd):
+                before = snapshot(self.tmp)
+                # HOME names a game folder: only the password database counts.
+                self.assertEqual(self.run_as_player(cwd, home_variable=game), (1, b"", refusal(cwd, reason)))
+                self.assertEqual(snapshot(self.tmp), before)
+
+    def test_a_game_below_the_home_is_swept(self):
+        game = os.path.join(self.home, "Games", "Game")
+        before = snapshot(self.tmp)
+        self.assertEqual(self.run_as_player(game, home_variable=game), (0, b"", b""))
+        self.assertEqual(sorted(snapshot(game)), SWEPT)
+        self.assertEqual(outside(snapshot(self.tmp), "real/homes/player/Games/Game"),
+                         outside(before, "real/homes/player/Games/Game"))
+
+
+@unittest.skipIf(ON_WINDOWS, "a chroot is a Linux matter")
+class LinuxRoot(TreeTestCase):
+    """Runs in a private mount namespace whose root is a temporary folder holding the program,
+    the libraries it loads and a password file that gives root the home /home/player."""
+
+    def setUp(self):
+        super().setUp()
+        reason = namespaces_refused()
+        if reason:
+            self.skipTest(reason)
+        os.chmod(self.tmp, 0o755)
+        shutil.copy(PROGRAM, os.path.join(self.tmp, "tarnSweep"))
+        for library in self.libraries():
+            target = os.path.join(self.tmp, library.lstrip("/"))
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copy(library, target)
+        os.makedirs(os.path.join(self.tmp, "proc"))
+        make_tree(self.tmp, ["etc/passwd"])
+        with open(os.path.join(self.tmp, "etc", "passwd"), "w") as f:
+            f.write("root:x:0:0::/home/player:/bin/sh\n")
+        for folder in ("", "home", "home/player", "home/player/Games/Game", "game"):
+            make_tree(os.path.join(self.tmp, folder), FIXTURE)
+
+    @staticmethod
+    def libraries():
+        listed = subprocess.run(["ldd", PROGRAM], capture_output=True, text=True, check=True).stdout.split()
+        return sorted({word for word in listed if word.startswith("/")})
+
+    def run_inside(self, folder):
+        # /proc is mounted inside only: the sanitizer builds read it.
+        script = 'mount --bind /proc "$0/proc" && exec unshare --root="$0" --wd="$1" /tarnSweep'
+        return completed(["unshare", "--mount", "--fork", "--", "sh", "-c", script, self.tmp, folder], self.tmp)
+
+    def test_the_root_is_refused_before_what_else_it_is(self):
+        for folder, reason in (("/", "the root of the file system"), ("/home", "above your home folder"),
+                               ("/home/player", "your home folder")):
+            with self.subTest(folder=folder):
+                before = snapshot(self.tmp)
+                self.assertEqual(self.run_inside(folder), (1, b"", refusal(folder, reason)))
+                self.assertEqual(snapshot(self.tmp), before)
+        self.assertEqual(os.listdir(os.path.join(self.tmp, "proc")), [])
+
+    def test_a_game_below_the_root_or_the_home_is_swept(self):
+        for folder in ("/game", "/home/player/Games/Game"):
+            with self.subTest(folder=folder):
+                self.assertEqual(self.run_inside(folder), (0, b"", b""))
+                self.assertEqual(sorted(snapshot(os.path.join(self.tmp, folder.lstrip("/")))), SWEPT)
+        self.assertIn("a.log", os.listdir(os.path.join(self.tmp, "home", "player")))
+
+
+def inventory(root):
+    """Everything below root with its kind, size and modification time: what a sweep would
+    change, without reading the contents of a whole Windows folder."""
+    entries = {}
+    for folder, dirs, files in os.walk(root, followlinks=False):
+        for name in dirs + files:
+            info = os.lstat(os.path.join(folder, name))
+            rel = os.path.relpath(os.path.join(folder, name), root)
+            entries[rel] = "dir" if stat.S_ISDIR(info.st_mode) else (stat.S_IFMT(info.st_mode), info.st_size,
+                                                                    info.st_mtime_ns)
+    return entries
+
+
+@unittest.skipUnless(ON_WINDOWS, "drive letters and system folders are a Windows matter")
+class WindowsFolders(TreeTestCase):
+    def run_in(self, cwd):
+        return completed([RUNNER, PROGRAM], cwd)
+
+    def assertRefusedUntouched(self, cwd, expected, run=None):
+        # Two files any sweep removes, so that a sweep shows even in a folder that holds nothing
+        # else it would remove. (ctest keeps the suite that compares the Windows folder from
+        # running meanwhile.)
+        names = ["tarnsweep-e2e-sentinel", "tarnsweep-e2e-sentinel.log"]
+        sentinels = [os.path.join(cwd, name) for name in names]
+        try:
+            make_tree(cwd, names)
+            before = inventory(cwd)
+            self.assertEqual((run or self.run_in)(cwd), (1, b"", expected))
+            self.assertEqual(inventory(cwd), before)
+        finally:
+            for sentinel in sentinels:
+                if os.path.exists(sentinel):
+                    os.remove(sentinel)
+
+    def spare_drive(self):
+        """A drive letter mapped to a fresh temporary folder, unmapped when the test ends."""
+        devices = os.path.join(os.environ["WINEPREFIX"], "dosdevices")
+        for letter in "rstuvwxy":
+            link = os.path.join(devices, letter + ":")
+            if not os.path.lexists(link):
+                root = self.folder("drive-" + letter)
+                os.symlink(root, link)
+                self.addCleanup(os.remove, link)
+                return letter.upper() + ":\\", root
+        self.skipTest("no spare drive letter in the prefix")
+
+    def test_a_drive_root_is_refused_and_a_game_on_that_drive_is_swept(self):
+        letter, root = self.spare_drive()
+        make_tree(root, FIXTURE)
+        game = os.path.join(root, "SteamLibrary", "steamapps", "common", "Game")
+        make_tree(game, FIXTURE)
+        before = snapshot(root)
+        self.assertEqual(self.run_in(root), (1, b"", refusal(letter, "the root of a drive")))
+        self.assertEqual(snapshot(root), before)
+        self.assertEqual(self.run_in(game), (0, b"", b""))
+        self.assertEqual(sorted(snapshot(game)), SWEPT)
+        game_folder = "SteamLibrary/steamapps/common/Game"
+        self.assertEqual(outside(snapshot(root), game_folder), outside(before, game_folder))
+
+    def prefix_folder(self, *names):
+        return os.path.join(os.environ["WINEPREFIX"], "drive_c", *names)
+
+    def profile_name(self):
+        names = [n for n in os.listdir(self.prefix_folder("users")) if n != "Public"]
+        self.assertEqual(len(names), 1, names)
+        return names[0]
+
+    def test_the_prefix_system_folders_and_the_profile_are_refused(self):
+        wine_note = " (Wine starts a program there when it cannot enter the folder it was started in)"
+        profile = self.profile_name()
+        cases = [
+            ((), "C:\\", "the root of a drive"),
+            (("windows",), "C:\\windows", "the Windows folder" + wine_note),
+            (("windows", "system32"), "C:\\windows\\system32", "the system folder"),
+            (("windows", "syswow64"), "C:\\windows\\syswow64", "the system folder"),
+            (("Program Files",), "C:\\Program Files", "a Program Files folder"),
+            (("Program Files (x86)",), "C:\\Program Files (x86)", "a Program Files folder"),
+            (("users",), "C:\\users", "the folder of user profiles"),
+            (("users", profile), "C:\\users\\" + profile, "your home folder"),
+        ]
+        for names, shown, reason in cases:
+            with self.subTest(folder=shown):
+                self.assertRefusedUntouched(self.prefix_folder(*names), refusal(shown, reason))
+
+    def test_another_spelling_is_refused_all_the_same(self):
+        if " " in PROGRAM:
+            self.skipTest("the program's path holds a space, which cmd would need quoted")
+        program = "Z:" + PROGRAM.replace("/", "\\")
+
+        def through_cmd(typed):
+            return lambda cwd: completed([RUNNER, "cmd", "/c", "cd /d %s && %s" % (typed, program)], cwd)
+
+        wine_note = " (Wine starts a program there when it cannot enter the folder it was started in)"
+        self.assertRefusedUntouched(self.prefix_folder("windows"), refusal("C:\\WINDOWS", "the Windows folder" + wine_note),
+                                    run=through_cmd("C:\\WINDOWS\\"))
+        self.assertRefusedUntouched(self.prefix_folder("users"), refusal("c:\\USERS", "the folder of user profiles"),
+                                    run=through_cmd("c:\\USERS\\"))
+
+    def test_a_game_below_the_profile_is_swept(self):
+        games = self.prefix_folder("users", self.profile_name(), "Games")
+        made_games = not os.path.exists(games)
+        game = tempfile.mkdtemp(prefix="tarnsweep-e2e-", dir=os.makedirs(games, exist_ok=True) or games)
+        self.addCleanup(remove_tree, games if made_games else game)
+        make_tree(game, FIXTURE)
+        self.assertEqual(self.run_in(game), (0, b"", b""))
+        self.assertEqual(sorted(snapshot(game)), SWEPT)
+
+
+if __name__ == "__main__":
+    unittest.main()
