@@ -6,24 +6,29 @@ that moment and lets it go on. No sleeps, no timing: the swap always lands betwe
 calls. Every outside tree is hashed before and after."""
 
 import os
+import resource
 import shutil
 import subprocess
 import unittest
 
-from harness import HELPERS, ON_WINDOWS, TreeTestCase, make_tree, snapshot, start
+from harness import HELPERS, ON_WINDOWS, MountNamespace, TreeTestCase, make_tree, snapshot, start
 
 
-class SwappedDuringTheSweep(TreeTestCase):
+class PausedSweep(TreeTestCase):
     def setUp(self):
         super().setUp()
         self.game, self.outside = self.folder("game"), self.folder("outside")
 
-    def sweep_swapping(self, trigger, swap):
-        """Sweeps the game folder, calling swap() once the file named trigger has been removed;
-        checks that the outside is exactly as it was, and returns what is left in the game."""
+    def sweep_swapping(self, trigger, swap, cwd=None, within=None, preexec_fn=None):
+        """Sweeps the game folder (or cwd), calling swap() once the file named trigger has been
+        removed; checks that the outside is exactly as it was, and returns what is left in the
+        game. within, a MountNamespace, runs the sweep inside it."""
         before = snapshot(self.outside)
-        sweep = start(HELPERS["sweep_pausing"], [trigger], cwd=self.game, stdin=subprocess.PIPE,
-                      stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        cwd = cwd or self.game
+        words = [HELPERS["sweep_pausing"], trigger]
+        program, words = (words[0], words[1:]) if within is None else ("nsenter", within.command(words, wd=cwd)[1:])
+        sweep = start(program, words, cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                      preexec_fn=preexec_fn)
         try:
             self.assertEqual(sweep.stdout.readline().rstrip(b"\r\n"), b"paused")  # msvcrt may add a CR
             swap()
@@ -42,6 +47,8 @@ class SwappedDuringTheSweep(TreeTestCase):
         os.symlink(target, path)
         return moved
 
+
+class SwappedDuringTheSweep(PausedSweep):
     def test_a_folder_swapped_for_a_link_before_it_is_entered(self):
         make_tree(self.outside, ["precious.log", "nested/deep.dat", "nested/more/x.bin"], folders=["empty"])
         make_tree(self.game, ["a.log", "b/x.log", "b/sub/y.dat"])
@@ -78,6 +85,64 @@ class SwappedDuringTheSweep(TreeTestCase):
         # sweep still does there can reach the outside copy.
         self.assertTrue(os.path.isdir(moved["d"]))
 
+
+@unittest.skipIf(ON_WINDOWS, "the starting folder of the Windows program has its own tests")
+class StartingFolderChangedDuringTheSweep(PausedSweep):
+    """The sweep works in the folder it was started in, wherever that folder goes meanwhile;
+    whatever takes its path is left alone. The game's folder c is entered and left before the
+    files after it, so the start is needed again after the change."""
+
+    TREE = ["a.log", "c/x.log", "d.log", "e/y.log"]
+    LOOKALIKE = ["d.log", "e/y.log", "keep.exe"]
+
+    def test_a_file_system_mounted_over_its_path(self):
+        namespace = MountNamespace(self)
+        make_tree(self.game, self.TREE)
+        lookalike = {}
+
+        def mount_over():
+            namespace.mount("-t", "tmpfs", "tarnsweep-test", self.game)
+            self.assertEqual(namespace.run(["sh", "-c", 'cd "$1" && mkdir e && touch d.log e/y.log keep.exe', "sh",
+                                            self.game]).status, 0)
+            lookalike.update(namespace.snapshot(self.game))
+
+        self.assertEqual(self.sweep_swapping("a.log", mount_over, within=namespace), {})
+        self.assertEqual(sorted(lookalike), ["d.log", "e", "e/y.log", "keep.exe"])
+        self.assertEqual(namespace.snapshot(self.game), lookalike)
+
+    def test_renamed_and_another_folder_put_in_its_place(self):
+        make_tree(self.game, self.TREE)
+        renamed = os.path.join(self.tmp, "renamed")
+        lookalike = {}
+
+        def rename():
+            os.rename(self.game, renamed)
+            make_tree(self.game, self.LOOKALIKE)
+            lookalike.update(snapshot(self.game))
+
+        self.assertEqual(self.sweep_swapping("a.log", rename), lookalike)
+        self.assertEqual(snapshot(renamed), {})  # swept, and kept: it is still the working directory
+
+
+@unittest.skipIf(ON_WINDOWS, "descriptor limits are a Linux matter")
+class FarAncestorMovedWhileClosed(PausedSweep):
+    def test_it_is_never_sought_by_its_old_path_or_through_its_new_place(self):
+        # With 64 descriptors the sweep cannot hold 200 levels open: the far ancestors are
+        # closed, and reopened through ".." on the way back. Level 10 is moved into another
+        # folder holding a z.log meanwhile: what ".." now leads to is not the folder that was
+        # closed, so nothing more is done there nor above, by any name.
+        levels = ["a%03d" % i for i in range(200)]
+        make_tree(self.game, ["/".join(levels) + "/x.log"] + ["/".join(levels[:i + 1]) + "/z.log" for i in range(200)])
+        elsewhere = self.folder("elsewhere")
+        make_tree(elsewhere, ["z.log"])
+        trap = snapshot(elsewhere)
+        limit = lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (64, 64))
+        left = self.sweep_swapping("x.log", lambda: os.rename(os.path.join(self.game, *levels[:11]),
+                                                              os.path.join(elsewhere, levels[10])), preexec_fn=limit)
+        self.assertEqual(sorted(left), sorted(["/".join(levels[:i + 1]) for i in range(10)] +
+                                              ["/".join(levels[:i + 1]) + "/z.log" for i in range(10)]))
+        # Below the moved folder the sweep went on in the folders it held, as anywhere else.
+        self.assertEqual(snapshot(elsewhere), {**trap, levels[10]: "dir"})
 
 if __name__ == "__main__":
     unittest.main()
