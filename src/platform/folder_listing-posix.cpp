@@ -28,6 +28,7 @@ bool isDotOrDotDot(const char* name) { return name[0] == '.' && (name[1] == 0 ||
 bool takeEntries(int folder, const char* records, std::size_t size, std::vector<DirectoryEntry>& entries) {
   std::size_t offset = 0;
   while (offset < size) {
+    if (size - offset <= offsetof(dirent64, d_name)) return false;
     const char* record = records + offset;
     unsigned short length = 0;
     std::memcpy(&length, record + offsetof(dirent64, d_reclen), sizeof length);
