@@ -156,7 +156,7 @@ struct SystemFileSystem::State {
   Listing listStart(const std::string& dir) {
     started = true;
     if (start < 0) return Listing{{}, errorOf("open", dir, EBADF)};
-    if (dir != startPath) return Listing{{}, errorOf("open", dir, ENOENT)};
+    if (dir.empty() || dir != startPath) return Listing{{}, errorOf("open", dir, ENOENT)};
     held.push_back({dir.size(), start});
     start = -1;
     heldPath = dir;
