@@ -123,7 +123,8 @@ class Depth(TreeTestCase):
         for level in range(depth):
             if level == depth // 2:
                 os.close(os.open("keep.exe", os.O_CREAT | os.O_WRONLY, dir_fd=fd))
-            os.close(os.open("level.log", os.O_CREAT | os.O_WRONLY, dir_fd=fd))
+            if not ON_WINDOWS:  # done after the level below: the sweep must get back to each level
+                os.close(os.open("level.log", os.O_CREAT | os.O_WRONLY, dir_fd=fd))
             os.mkdir("d", dir_fd=fd)
             deeper = os.open("d", os.O_RDONLY, dir_fd=fd)
             os.close(fd)
