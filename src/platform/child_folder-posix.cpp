@@ -15,23 +15,23 @@ namespace {
 
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// Which mount an open folder lies on, as far as check can tell.
+// A kernel without the call says ENOSYS; a sandbox that filters calls it does not know may say EPERM.
+bool lacksCall(int error) { return error == ENOSYS || error == EPERM; }
+
+// Which mount an open folder lies on, as far as check can tell; check is lowered when the
+// kernel cannot tell the mount.
 std::optional<std::uint64_t> mountOf(int folder, MountCheck& check) {
   if (check == MountCheck::mountId) {
     struct statx status;
-    if (statx(folder, "", AT_EMPTY_PATH, STATX_MNT_ID, &status) == 0 && (status.stx_mask & STATX_MNT_ID)) {
-      return status.stx_mnt_id;
-    }
-    if (errno != ENOSYS && errno != EINVAL && errno != EPERM) return std::nullopt;
-    check = MountCheck::device;
+    const int got = statx(folder, "", AT_EMPTY_PATH, STATX_MNT_ID, &status);
+    if (got == 0 && (status.stx_mask & STATX_MNT_ID)) return status.stx_mnt_id;
+    if (got != 0 && !lacksCall(errno) && errno != EINVAL) return std::nullopt;
+    check = MountCheck::device;  // an older kernel answers without the mount, or not at all
   }
   struct stat status;
   if (fstat(folder, &status) != 0) return std::nullopt;
   return static_cast<std::uint64_t>(status.st_dev);
 }
-
-// A kernel without the call says ENOSYS; a sandbox that filters calls it does not know may say EPERM.
-bool lacksCall(int error) { return error == ENOSYS || error == EPERM; }
 
 }  // namespace
 

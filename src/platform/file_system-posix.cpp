@@ -124,7 +124,8 @@ struct SystemFileSystem::State {
     const std::size_t cut = path.rfind('/');
     if (cut == std::string::npos) return held.size();
     name = path.c_str() + cut + 1;
-    if (*name == 0 || isDotOrDotDot(name)) return held.size();
+    // One name, whole: not empty, not "." or "..", and no NUL the system would stop at.
+    if (*name == 0 || isDotOrDotDot(name) || std::strlen(name) != path.size() - cut - 1) return held.size();
     for (std::size_t i = held.size(); i-- > 0;) {
       const std::size_t length = held[i].pathLength;
       if (length > cut + 1) continue;

@@ -75,6 +75,7 @@ TEST_F(SystemLayer, OnlyEntriesOfHeldFoldersAreServed) {
       start_ + "/.",
       start_ + "/",
       start_ + "//a.log",
+      start_ + std::string("/a.log\0x", 8),  // the system would read only up to the NUL
       other_ + "/c.log",
       "a.log",
   };
