@@ -158,7 +158,8 @@ def main():
         with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
             report(f"chain {args.chain}", measure_chain(args.chain, args.runs, program, peak_memory, scratch))
     print("ratio: median over the runs of tarnSweep's wall time divided by find's in the same pair (below 1: tarnSweep is faster)")
-    print("chain: that many nested folders with one removable file in each, all swept away")
+    if args.chain:
+        print("chain: that many nested folders with one removable file in each, all swept away")
 
 
 if __name__ == "__main__":

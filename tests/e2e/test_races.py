@@ -19,15 +19,15 @@ class PausedSweep(TreeTestCase):
         super().setUp()
         self.game, self.outside = self.folder("game"), self.folder("outside")
 
-    def sweep_swapping(self, trigger, swap, cwd=None, within=None, preexec_fn=None):
-        """Sweeps the game folder (or cwd), calling swap() once the file named trigger has been
-        removed; checks that the outside is exactly as it was, and returns what is left in the
-        game. within, a MountNamespace, runs the sweep inside it."""
+    def sweep_swapping(self, trigger, swap, within=None, preexec_fn=None):
+        """Sweeps the game folder, calling swap() once the file named trigger has been removed;
+        checks that the outside is exactly as it was, and returns what is left in the game.
+        within, a MountNamespace, runs the sweep inside it."""
         before = snapshot(self.outside)
-        cwd = cwd or self.game
         words = [HELPERS["sweep_pausing"], trigger]
-        program, words = (words[0], words[1:]) if within is None else ("nsenter", within.command(words, wd=cwd)[1:])
-        sweep = start(program, words, cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        if within is not None:
+            words = within.command(words, wd=self.game)
+        sweep = start(words[0], words[1:], cwd=self.game, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                       preexec_fn=preexec_fn)
         try:
             self.assertEqual(sweep.stdout.readline().rstrip(b"\r\n"), b"paused")  # msvcrt may add a CR
@@ -143,6 +143,7 @@ class FarAncestorMovedWhileClosed(PausedSweep):
                                               ["/".join(levels[:i + 1]) + "/z.log" for i in range(10)]))
         # Below the moved folder the sweep went on in the folders it held, as anywhere else.
         self.assertEqual(snapshot(elsewhere), {**trap, levels[10]: "dir"})
+
 
 if __name__ == "__main__":
     unittest.main()
