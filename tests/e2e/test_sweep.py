@@ -273,6 +273,7 @@ class FileSystemWithoutEntryTypes(TreeTestCase):
     def test_the_sweep_is_the_same(self):
         if not shutil.which("mke2fs"):
             self.skipTest("no mke2fs on this machine")
+        namespace = MountNamespace(self)
         image = os.path.join(self.tmp, "untyped.img")
         with open(image, "wb") as f:
             f.truncate(8 << 20)
@@ -281,7 +282,6 @@ class FileSystemWithoutEntryTypes(TreeTestCase):
         outside = self.folder("outside")
         make_tree(outside, ["precious.log", "nested/deep.dat"])
         before = snapshot(outside)
-        namespace = MountNamespace(self)
         mounted = self.folder("mounted")
         namespace.mount("-o", "loop", image, mounted)
         game = os.path.join(mounted, "game")
