@@ -3,9 +3,11 @@
 
 For each size, it lays out a template tree once, then for every run copies it afresh (a sweep
 destroys its input) and times only the sweep, as a whole process. The two commands alternate,
-the first pair is a warm-up, and after every pair both results must be the same tree.
+the first pair is a warm-up, and after every pair both results must be the same tree. A chain
+of nested folders, one removable file in each, is laid out afresh for every run instead (no
+copying tool goes that deep), and must be swept away entirely by both.
 
-Usage: bench/run [--sizes 10000,100000] [--runs 5] [--program build/native/tarnSweep]"""
+Usage: bench/run [--sizes 10000,100000] [--chain 16000] [--runs 5] [--program build/native/tarnSweep]"""
 
 import argparse
 import os
@@ -47,11 +49,33 @@ def lay_out(root, files, seed=1):
     return len(folders)
 
 
+def lay_out_chain(root, depth):
+    """depth nested folders below root, one removable file in each; made through folder
+    descriptors, as no path that long can be named in one call."""
+    os.makedirs(root)
+    fd = os.open(root, os.O_RDONLY | os.O_DIRECTORY)
+    for _ in range(depth):
+        os.mkdir("d", dir_fd=fd)
+        deeper = os.open("d", os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
+        os.close(os.open("level.log", os.O_CREAT | os.O_WRONLY, dir_fd=deeper))
+        os.close(fd)
+        fd = deeper
+    os.close(fd)
+
+
 def entries_below(root):
-    out = []
-    for folder, dirs, files in os.walk(root):
-        rel = os.path.relpath(folder, root)
-        out.extend(os.path.join(rel, n) for n in dirs + files)
+    """Every path below root, relative; read through folder descriptors, so any depth works."""
+    out, pending = [], [(os.open(root, os.O_RDONLY | os.O_DIRECTORY), "")]
+    while pending:
+        fd, rel = pending.pop()
+        try:
+            for entry in os.scandir(fd):
+                out.append(rel + entry.name)
+                if entry.is_dir(follow_symlinks=False):
+                    sub = os.open(entry.name, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW, dir_fd=fd)
+                    pending.append((sub, rel + entry.name + "/"))
+        finally:
+            os.close(fd)
     return sorted(out)
 
 
@@ -66,10 +90,8 @@ def timed(command, cwd, peak_memory):
     return elapsed, int(done.stderr.split()[-1])
 
 
-def measure(size, runs, program, peak_memory, scratch):
-    template = os.path.join(scratch, "template")
-    leaves = lay_out(template, size)
-    entries = len(entries_below(template))
+def measure(prepare, runs, program, peak_memory, scratch):
+    """Times both commands on trees that prepare(path) lays out afresh for every run."""
     commands = {"tarnSweep": [program], "find": FIND_JOB}
     times = {name: [] for name in commands}
     peaks = {name: [] for name in commands}
@@ -79,7 +101,7 @@ def measure(size, runs, program, peak_memory, scratch):
         left = {}
         for name in order:
             work = os.path.join(scratch, "run-" + name)
-            subprocess.run(["cp", "-a", template, work], check=True)
+            prepare(work)
             elapsed, peak = timed(commands[name], work, peak_memory)
             left[name] = entries_below(work)
             subprocess.run(["rm", "-rf", work], check=True)
@@ -87,18 +109,39 @@ def measure(size, runs, program, peak_memory, scratch):
                 times[name].append(elapsed)
                 peaks[name].append(peak)
         if left["tarnSweep"] != left["find"]:
-            sys.exit(f"bench: the two sweeps left different trees at size {size}")
+            sys.exit("bench: the two sweeps left different trees")
         if run > 0:
             ratios.append(times["tarnSweep"][-1] / times["find"][-1])
-    shutil.rmtree(template)
-    return {"size": size, "entries": entries, "folders": leaves, "ratio": statistics.median(ratios),
-            "times": {n: statistics.median(t) for n, t in times.items()},
+    return {"ratio": statistics.median(ratios), "times": {n: statistics.median(t) for n, t in times.items()},
             "peaks": {n: max(p) for n, p in peaks.items()}, "left": len(left["find"])}
+
+
+def measure_tree(size, runs, program, peak_memory, scratch):
+    template = os.path.join(scratch, "template")
+    lay_out(template, size)
+    entries = len(entries_below(template))
+    r = measure(lambda work: subprocess.run(["cp", "-a", template, work], check=True), runs, program, peak_memory, scratch)
+    shutil.rmtree(template)
+    return {**r, "files": size, "entries": entries}
+
+
+def measure_chain(depth, runs, program, peak_memory, scratch):
+    r = measure(lambda work: lay_out_chain(work, depth), runs, program, peak_memory, scratch)
+    if r["left"]:
+        sys.exit("bench: the chain was not swept away entirely")
+    return {**r, "files": depth, "entries": 2 * depth}
+
+
+def report(label, r):
+    per = {n: r["times"][n] / r["entries"] * 1e9 for n in r["times"]}
+    print(f"{label:>13} {r['entries']:>9} {r['left']:>8} {r['times']['tarnSweep']:>9.3f}s {r['times']['find']:>9.3f}s "
+          f"{r['ratio']:>6.2f} {per['tarnSweep']:>12.0f} {per['find']:>14.0f} {r['peaks']['tarnSweep']:>12} {r['peaks']['find']:>14}")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--sizes", default="10000,100000", help="files per tree, comma-separated (e.g. 10000,100000,1000000)")
+    parser.add_argument("--chain", type=int, default=16000, help="depth of the chain of nested folders (0: none)")
     parser.add_argument("--runs", type=int, default=5, help="counted runs per command and size, after one warm-up")
     build = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "native")
     parser.add_argument("--program", default=os.path.join(build, "tarnSweep"))
@@ -106,15 +149,17 @@ def main():
     args = parser.parse_args()
     program, peak_memory = os.path.abspath(args.program), os.path.abspath(args.peak_memory)
     print(f"machine: {os.cpu_count()} cores; {args.runs} counted runs per command after a warm-up; tarnSweep and find alternate")
-    print(f"{'files':>9} {'entries':>9} {'left':>8} {'tarnSweep':>10} {'find':>10} {'ratio':>6} "
+    print(f"{'files':>13} {'entries':>9} {'left':>8} {'tarnSweep':>10} {'find':>10} {'ratio':>6} "
           f"{'ns/entry ts':>12} {'ns/entry find':>14} {'peak KiB ts':>12} {'peak KiB find':>14}")
-    for size in (int(s) for s in args.sizes.split(",")):
+    for size in (int(s) for s in args.sizes.split(",") if s):
         with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
-            r = measure(size, args.runs, program, peak_memory, scratch)
-        per = {n: r["times"][n] / r["entries"] * 1e9 for n in r["times"]}
-        print(f"{r['size']:>9} {r['entries']:>9} {r['left']:>8} {r['times']['tarnSweep']:>9.3f}s {r['times']['find']:>9.3f}s "
-              f"{r['ratio']:>6.2f} {per['tarnSweep']:>12.0f} {per['find']:>14.0f} {r['peaks']['tarnSweep']:>12} {r['peaks']['find']:>14}")
+            report(str(size), measure_tree(size, args.runs, program, peak_memory, scratch))
+    if args.chain:
+        with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
+            report(f"chain {args.chain}", measure_chain(args.chain, args.runs, program, peak_memory, scratch))
     print("ratio: median over the runs of tarnSweep's wall time divided by find's in the same pair (below 1: tarnSweep is faster)")
+    if args.chain:
+        print("chain: that many nested folders with one removable file in each, all swept away")
 
 
 if __name__ == "__main__":

@@ -1,133 +1,207 @@
-#include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
+#include "platform/child_folder-posix.h"
 #include "platform/file_system.h"
+#include "platform/folder_listing-posix.h"
 
 namespace platform {
 namespace {
 
-SystemError lastError(const char* operation, const std::string& path) { return SystemError{operation, path, errno}; }
+SystemError errorOf(const char* operation, const std::string& path, int code) { return SystemError{operation, path, code}; }
+SystemError lastError(const char* operation, const std::string& path) { return errorOf(operation, path, errno); }
 
 bool isDotOrDotDot(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
 
-// d_type answers without a further call on the usual file systems; a link never counts.
-bool countsAsFolder(int folder, const dirent& entry) {
-  if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_DIR;
-  struct stat status;
-  return fstatat(folder, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
-}
-
-// Opens a folder by a path of any length: the kernel takes at most PATH_MAX bytes in one call,
-// so a longer path is opened in steps, each relative to the folder reached before.
-int openFolderAnywhere(int base, const std::string& path, int flags) {
-  int folder = base;
-  std::size_t start = 0;
-  while (path.size() - start >= PATH_MAX) {
-    const std::size_t cut = path.rfind('/', start + PATH_MAX - 2);
-    if (cut == std::string::npos || cut < start) break;
-    const std::string step = cut == 0 ? "/" : path.substr(start, cut - start);
-    const int next = openat(folder, step.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder != base) close(folder);
-    if (next < 0) return -1;
-    folder = next;
-    start = cut + 1;
-  }
-  const int opened = openat(folder, path.c_str() + start, flags | O_DIRECTORY | O_CLOEXEC);
-  if (folder != base) close(folder);
-  return opened;
-}
-
-// Where a call on path goes: its folder's descriptor and its own name, which points into path.
-struct Target {
-  int folder;
-  const char* name;
+// One folder on the sweep's current path, held open while the sweep works in it or below it.
+struct HeldFolder {
+  std::size_t pathLength;  // its path is the held path up to here
+  int fd;                  // -1 while closed to spare descriptors, or once it cannot be reached again
+  bool reachable = true;
+  // Recorded when it is closed to spare descriptors, to recognise it when it is reopened.
+  dev_t device = 0;
+  ino_t inode = 0;
 };
+
+// The entry a call names: the descriptor of its held folder and its own name within it.
+struct Target {
+  int folder = -1;
+  const char* name = nullptr;
+};
+
+constexpr std::size_t listingBufferSize = 32 * 1024;
 
 }  // namespace
 
-// Every call reaches its entry through a descriptor of the entry's folder, held while the
-// sweep works in that folder: each call looks up one name instead of walking the whole path,
-// depth has no limit, and nothing renamed above can lead a call elsewhere.
+// The sweep starts from the folder the process stands in, opened as "." when the layer is
+// made; its path text, taken at the same moment, is the only path a first listing may name.
+// From there every folder is opened from the descriptor of the one above it by its single name,
+// never through a link or across a mount, and held while the sweep works in it or below it;
+// every status query and removal names one entry of a held folder. A call is served only on
+// the start or on an entry of a held folder, so nothing renamed, swapped or mounted meanwhile
+// can lead a call outside the tree, and each call costs the same at any depth. When descriptors
+// run short, the farthest ancestors are closed and later reopened through ".." from the folder
+// below, and used only when they are the very folder that was closed.
 struct SystemFileSystem::State {
-  std::string folderPath;
-  int folder = -1;
+  int start = -1;
+  std::string startPath;
+  bool started = false;
+  std::string heldPath;            // the path of the deepest held folder
+  std::vector<HeldFolder> held;    // from the start down the current path
+  std::size_t closedBelow = 0;     // held folders below this index are closed to spare descriptors
+  ChildFolderOpener opener;
+  std::vector<char> listingBuffer = std::vector<char>(listingBufferSize);
 
-  ~State() { release(); }
-  void release() {
-    if (folder >= 0) close(folder);
-    folder = -1;
-  }
-  void hold(std::string path, int fd) {
-    release();
-    folderPath = std::move(path);
-    folder = fd;
-  }
-  bool holds(std::string_view path) const { return folder >= 0 && folderPath == path; }
-
-  // The folder of path, opened (from the one held when it lies below it) and held; -1 when it
-  // cannot be opened.
-  int folderOf(std::string_view parent) {
-    if (holds(parent)) return folder;
-    const bool below = folder >= 0 && parent.size() > folderPath.size() && parent.starts_with(folderPath) &&
-                       (folderPath.back() == '/' || parent[folderPath.size()] == '/');
-    const std::string rest(below ? parent.substr(folderPath.size() + (folderPath.back() == '/' ? 0 : 1)) : parent);
-    const int opened = openFolderAnywhere(below ? folder : AT_FDCWD, rest, O_PATH);
-    if (opened < 0) return -1;
-    hold(std::string(parent), opened);
-    return folder;
+  ~State() {
+    if (start >= 0) close(start);
+    for (const HeldFolder& folder : held) {
+      if (folder.fd >= 0) close(folder.fd);
+    }
   }
 
-  Target targetOf(const std::string& path) {
+  // Closes the farthest open ancestor to free a descriptor; false when none is left to close.
+  bool spareDescriptor() {
+    if (closedBelow + 1 >= held.size()) return false;
+    HeldFolder& far = held[closedBelow++];
+    struct stat status;
+    if (far.fd >= 0 && fstat(far.fd, &status) == 0) {
+      far.device = status.st_dev;
+      far.inode = status.st_ino;
+    } else {
+      far.reachable = false;
+    }
+    if (far.fd >= 0) close(far.fd);
+    far.fd = -1;
+    return true;
+  }
+
+  template <typename Open>
+  int openSparing(Open open) {
+    for (;;) {
+      const int fd = open();
+      if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || !spareDescriptor()) return fd;
+    }
+  }
+
+  // Before the deepest held folder is let go: its parent, if closed, is reopened through ".."
+  // from it, and kept only when it is the folder recorded on the way down.
+  void regainParentOfDeepest() {
+    const std::size_t parent = held.size() - 2;
+    if (parent >= closedBelow) return;
+    HeldFolder& above = held[parent];
+    const int child = held.back().fd;
+    const int fd = above.reachable && child >= 0
+                       ? openSparing([child] { return openat(child, "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); })
+                       : -1;
+    closedBelow = parent;
+    struct stat status;
+    if (fd >= 0 && fstat(fd, &status) == 0 && status.st_dev == above.device && status.st_ino == above.inode) {
+      above.fd = fd;
+      return;
+    }
+    if (fd >= 0) close(fd);
+    above.reachable = false;  // moved away meanwhile: what is left to do there is out of reach
+  }
+
+  // Lets go of every held folder below the one at index.
+  void leaveTo(std::size_t index) {
+    while (held.size() > index + 1) {
+      regainParentOfDeepest();
+      if (held.back().fd >= 0) close(held.back().fd);
+      held.pop_back();
+    }
+    heldPath.resize(held[index].pathLength);
+  }
+
+  // The held folder path is an entry of, by its index; held.size() when there is none.
+  std::size_t parentIndexOf(const std::string& path, const char*& name) const {
     const std::size_t cut = path.rfind('/');
-    if (cut == std::string::npos) return {AT_FDCWD, path.c_str()};
-    return {folderOf(std::string_view(path.data(), cut == 0 ? 1 : cut)), path.c_str() + cut + 1};
+    if (cut == std::string::npos) return held.size();
+    name = path.c_str() + cut + 1;
+    // One name, whole: not empty, not "." or "..", and no NUL the system would stop at.
+    if (*name == 0 || isDotOrDotDot(name) || std::strlen(name) != path.size() - cut - 1) return held.size();
+    for (std::size_t i = held.size(); i-- > 0;) {
+      const std::size_t length = held[i].pathLength;
+      if (length > cut + 1) continue;
+      // The root is the only folder path that ends in a separator; its entries add no other.
+      const std::size_t expectedCut = heldPath[length - 1] == '/' ? length - 1 : length;
+      if (cut == expectedCut && std::memcmp(path.data(), heldPath.data(), length) == 0) return i;
+      return held.size();
+    }
+    return held.size();
+  }
+
+  // Where a call on path goes, with the sweep's current path brought to path's folder; no
+  // folder (errno set) when path is not an entry of a held folder or that folder is out of reach.
+  Target targetOf(const std::string& path) {
+    const char* name = nullptr;
+    const std::size_t index = parentIndexOf(path, name);
+    if (index == held.size()) {
+      errno = ENOENT;
+      return {};
+    }
+    leaveTo(index);
+    if (held[index].fd < 0) {
+      errno = ESTALE;
+      return {};
+    }
+    return {held[index].fd, name};
+  }
+
+  Listing listStart(const std::string& dir) {
+    started = true;
+    if (start < 0) return Listing{{}, errorOf("open", dir, EBADF)};
+    if (dir.empty() || dir != startPath) return Listing{{}, errorOf("open", dir, ENOENT)};
+    held.push_back({dir.size(), start});
+    start = -1;
+    heldPath = dir;
+    return readFolder(held.back().fd, dir, listingBuffer);
+  }
+
+  Listing listChild(const std::string& dir) {
+    const Target target = targetOf(dir);
+    if (target.folder < 0) return Listing{{}, lastError("open", dir)};
+    const int fd = openSparing([&] { return opener.open(target.folder, target.name); });
+    if (fd < 0) {
+      if (errno == ELOOP || errno == ENOTDIR || errno == EXDEV) return Listing{{}, {}, true};
+      return Listing{{}, lastError("open", dir)};
+    }
+    if (heldPath.back() != '/') heldPath += '/';
+    heldPath += target.name;
+    held.push_back({heldPath.size(), fd});
+    return readFolder(fd, dir, listingBuffer);
   }
 };
 
-SystemFileSystem::SystemFileSystem() : state_(std::make_unique<State>()) {}
+SystemFileSystem::SystemFileSystem() : state_(std::make_unique<State>()) {
+  state_->start = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (state_->start >= 0) state_->startPath = currentDirectory();
+}
+
 SystemFileSystem::~SystemFileSystem() = default;
 
 Listing SystemFileSystem::list(const std::string& dir) {
-  if (dir.empty()) return Listing{{}, SystemError{"opendir", dir, ENOENT}};
-  const Target target = state_->targetOf(dir);
-  const int fd = target.folder == -1 ? -1 : openat(target.folder, target.name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Listing{{}, lastError("opendir", dir)};
-  const int kept = fcntl(fd, F_DUPFD_CLOEXEC, 0);  // the sweep works in this folder next
-  DIR* stream = fdopendir(fd);
-  if (!stream) {
-    close(fd);
-    if (kept >= 0) close(kept);
-    return Listing{{}, lastError("opendir", dir)};
-  }
-  Listing listing;
-  errno = 0;
-  while (const dirent* entry = readdir(stream)) {
-    if (!isDotOrDotDot(entry->d_name)) listing.entries.push_back({entry->d_name, countsAsFolder(dirfd(stream), *entry)});
-  }
-  if (errno != 0) listing = Listing{{}, lastError("readdir", dir)};
-  closedir(stream);
-  if (kept >= 0) state_->hold(dir, kept);
-  return listing;
+  if (!state_->started) return state_->listStart(dir);
+  return state_->listChild(dir);
 }
 
 MaybeError SystemFileSystem::queryStatus(const std::string& path) {
-  if (path.empty()) return SystemError{"stat", path, ENOENT};
   const Target target = state_->targetOf(path);
   struct stat status;
-  if (target.folder == -1 || fstatat(target.folder, target.name, &status, 0) != 0) return lastError("stat", path);
+  if (target.folder < 0 || fstatat(target.folder, target.name, &status, 0) != 0) return lastError("stat", path);
   return {};
 }
 
 // There is no read-only step here: unlink ignores a file's own mode.
 MaybeError SystemFileSystem::remove(const std::string& path) {
   const Target target = state_->targetOf(path);
-  if (target.folder == -1) return lastError("unlink", path);
+  if (target.folder < 0) return lastError("unlink", path);
   if (unlinkat(target.folder, target.name, 0) == 0) return {};
   if (unlinkat(target.folder, target.name, AT_REMOVEDIR) == 0) return {};
   return lastError("rmdir", path);

@@ -6,9 +6,12 @@ between them), TARNSWEEP_TARGET ("posix" or "win32") and TARNSWEEP_SANITIZED ("1
 program carries the sanitizers' runtime)."""
 
 import hashlib
+import json
 import os
+import shutil
 import stat
 import subprocess
+import sys
 import tempfile
 import unittest
 from dataclasses import dataclass
@@ -32,14 +35,16 @@ def command(program, words):
     return ([RUNNER] if RUNNER else []) + [program] + list(words)
 
 
-def run(words=(), cwd=None, env=None, program=PROGRAM, timeout=120, stdout=subprocess.PIPE, stderr=subprocess.PIPE):
+def run(words=(), cwd=None, env=None, program=PROGRAM, timeout=120, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        preexec_fn=None):
     """Runs the program with the given words in cwd; returns status and both streams (either
     may go elsewhere instead, then it reads as empty)."""
     environment = dict(os.environ)
     environment.pop("BASH_COMP_DEBUG_FILE", None)
     environment.update(env or {})
     done = subprocess.run(command(program, words), cwd=cwd or tempfile.gettempdir(), env=environment,
-                          stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr, timeout=timeout)
+                          stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr, timeout=timeout,
+                          preexec_fn=preexec_fn)
     return Result(done.returncode, done.stdout or b"", done.stderr or b"")
 
 
@@ -99,3 +104,57 @@ def remove_tree(path):
     # The tools handle any depth and never follow links; the tests may have taken rights away.
     subprocess.run(["chmod", "-R", "u+rwx", path], stderr=subprocess.DEVNULL)
     subprocess.run(["rm", "-rf", path], check=True)
+
+
+class MountNamespace:
+    """A private mount namespace held open by a small process, for tests that mount: what is
+    mounted there is seen only by the processes started in it and goes away with it, so nothing
+    leaks onto the machine. Skips the test where mounting is not permitted."""
+
+    def __init__(self, test):
+        if ON_WINDOWS:
+            test.skipTest("mounts inside the tree are a Linux matter")
+        if os.geteuid() != 0:
+            test.skipTest("mounting needs root")
+        missing = [tool for tool in ("unshare", "nsenter", "mount") if not shutil.which(tool)]
+        if missing:
+            test.skipTest("no " + ", ".join(missing) + " on this machine")
+        # The shell says ready only once it stands in the new namespace: nothing is ever
+        # mounted in the machine's own.
+        self.holder = subprocess.Popen(["unshare", "--mount", "--propagation", "private", "sh", "-c", "echo ready && exec cat"],
+                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        test.addCleanup(self.close)
+        if self.holder.stdout.readline() != b"ready\n":
+            test.skipTest("no private mount namespace here: " + self.holder.stderr.read().decode(errors="replace").strip())
+        self.test = test
+
+    def command(self, words, wd=None):
+        """The command line that runs words inside the namespace, in the folder wd."""
+        assert self.holder.poll() is None
+        # The folder is looked up inside the namespace, so that it is seen with what is mounted
+        # there: a folder opened outside would stand in the machine's own mounts.
+        inside = ["sh", "-c", 'cd "$1" && shift && exec "$@"', "sh", wd] if wd else []
+        return ["nsenter", "--target", str(self.holder.pid), "--mount", "--"] + inside + list(words)
+
+    def run(self, words, wd=None):
+        done = subprocess.run(self.command(words, wd), stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        return Result(done.returncode, done.stdout, done.stderr)
+
+    def mount(self, *words):
+        done = self.run(["mount", *words])
+        if done.status != 0:
+            self.test.skipTest("mount " + " ".join(words) + " is not permitted here: " + done.stderr.decode(errors="replace").strip())
+
+    def snapshot(self, root):
+        """What snapshot() tells of root, as seen inside the namespace."""
+        script = "import json, sys; from harness import snapshot; print(json.dumps(snapshot(sys.argv[1])))"
+        here = os.path.dirname(os.path.abspath(__file__))
+        done = self.run([sys.executable, "-c", script, root], wd=here)
+        self.test.assertEqual(done.status, 0, done.stderr)
+        return json.loads(done.stdout)
+
+    def close(self):
+        self.holder.stdin.close()
+        self.holder.wait()
+        self.holder.stdout.close()
+        self.holder.stderr.close()

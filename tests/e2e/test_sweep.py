@@ -1,11 +1,12 @@
 """The sweep, end to end: the real program on real trees."""
 
 import os
+import resource
 import shutil
 import subprocess
 import unittest
 
-from harness import HELPERS, ON_WINDOWS, PROGRAM, TreeTestCase, make_tree, run, snapshot, start
+from harness import HELPERS, ON_WINDOWS, PROGRAM, MountNamespace, TreeTestCase, make_tree, run, snapshot, start
 
 TYPICAL_INSTALLATION = [
     "cache/shader-00.dcache", "cache/shader-01.dcache", "engine.log", "game.exe",
@@ -118,24 +119,34 @@ class Depth(TreeTestCase):
         self.assertEqual(snapshot(start), tree_before)
 
     def test_a_tree_as_deep_as_the_host_allows(self):
-        # The native program goes well past the kernel's 4096-byte path limit. Wine resolves
-        # every element of a path on each call, so its time grows steeply with depth; there
-        # the tree goes far past the classic 260-character limit and stops at 300 levels.
-        game = self.folder("game")
+        # The native program goes well past the kernel's 4096-byte path limit, also when it has
+        # far fewer descriptors than levels. Wine resolves every element of a path on each call,
+        # so its time grows steeply with depth; there the tree goes far past the classic
+        # 260-character limit and stops at 300 levels.
         depth = 300 if ON_WINDOWS else 3000
+        limits = [None] if ON_WINDOWS else [None, 64]
+        for limit in limits:
+            with self.subTest(descriptors=limit or "as many as the host gives"):
+                game = self.folder("game-%s" % limit)
+                self.sweep_deep_tree(game, depth, lambda: limit and resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit)))
+
+    def sweep_deep_tree(self, game, depth, preexec_fn):
         fd = os.open(game, os.O_RDONLY)
         for level in range(depth):
             if level == depth // 2:
                 os.close(os.open("keep.exe", os.O_CREAT | os.O_WRONLY, dir_fd=fd))
+            if not ON_WINDOWS:  # done after the level below: the sweep must get back to each level
+                os.close(os.open("level.log", os.O_CREAT | os.O_WRONLY, dir_fd=fd))
             os.mkdir("d", dir_fd=fd)
             deeper = os.open("d", os.O_RDONLY, dir_fd=fd)
             os.close(fd)
             fd = deeper
         os.close(os.open("bottom.log", os.O_CREAT | os.O_WRONLY, dir_fd=fd))
         os.close(fd)
-        self.assertSilentSuccess(run(cwd=game))
+        self.assertSilentSuccess(run(cwd=game, preexec_fn=None if ON_WINDOWS else preexec_fn))
         fd, levels = os.open(game, os.O_RDONLY), 0
         while "d" in os.listdir(fd):
+            self.assertNotIn("level.log", os.listdir(fd))
             deeper = os.open("d", os.O_RDONLY, dir_fd=fd)
             os.close(fd)
             fd, levels = deeper, levels + 1
@@ -215,6 +226,83 @@ class FileInUse(TreeTestCase):
             holder.stdin.close()
             holder.wait(timeout=60)
         self.assertEqual(sorted(snapshot(game)), ["in-use.log"])
+
+
+class Mounts(TreeTestCase):
+    """A folder with another file system, or a bind mount, on it is never entered: it stays,
+    as what is mounted there does. Everything runs inside a private mount namespace."""
+
+    def test_a_mounted_folder_is_not_entered(self):
+        cases = [  # what is mounted on game/saves, and how
+            ("a bind mount of a folder of the same file system", lambda source: ["--bind", source]),
+            ("another file system", lambda source: ["-t", "tmpfs", "tarnsweep-test"]),
+        ]
+        for case, how in cases:
+            with self.subTest(case):
+                self.game, source = self.folder(case + "/game"), self.folder(case + "/source")
+                make_tree(self.game, ["a.log", "keep.exe", "saves/hidden.log", "z/slot.dat", "z/more/x.log"])
+                make_tree(source, ["slot.dat", "more/x.log", "LICENSE"])
+                before = snapshot(source)
+                namespace = MountNamespace(self)
+                namespace.mount(*how(source), os.path.join(self.game, "saves"))
+                make_tree_inside = 'cd "$1" && mkdir -p more && touch slot.dat more/x.log'
+                self.assertEqual(namespace.run(["sh", "-c", make_tree_inside, "sh", os.path.join(self.game, "saves")]).status, 0)
+                mounted = namespace.snapshot(os.path.join(self.game, "saves"))
+                self.assertSilentSuccess(namespace.run([PROGRAM], wd=self.game))
+                self.assertEqual(namespace.snapshot(os.path.join(self.game, "saves")), mounted)
+                namespace.close()
+                self.assertEqual(snapshot(source), before)
+                # The mount point itself cannot go while mounted; the folder it covered is untouched.
+                self.assertEqual(sorted(snapshot(self.game)), ["keep.exe", "saves", "saves/hidden.log"])
+
+
+@unittest.skipIf(ON_WINDOWS, "Wine runs as the user who started it and sees no Unix rights")
+class StartBelowAnUnsearchableFolder(TreeTestCase):
+    def test_the_start_is_swept_though_its_path_cannot_be_followed(self):
+        # The user stands in a folder whose ancestors it may not search; the sweep starts from
+        # the folder it stands in, never from its path.
+        if os.geteuid() != 0 or not shutil.which("setpriv"):
+            self.skipTest("needs root with setpriv, to stand in a folder an unprivileged user cannot reach by path")
+        os.chmod(self.tmp, 0o755)
+        program = shutil.copy(PROGRAM, os.path.join(self.tmp, "tarnSweep"))
+        os.chmod(program, 0o755)
+        locked = self.folder("locked")
+        game = self.folder("locked/game")
+        make_tree(game, ["a.log", "keep.exe", "sub/b.dat"])
+        for folder, dirs, files in os.walk(game):
+            for name in [folder] + [os.path.join(folder, f) for f in files]:
+                os.chown(name, 65534, 65534)
+        os.chmod(locked, 0o700)
+        result = run(["--reuid=65534", "--regid=65534", "--clear-groups", program], cwd=game, program="setpriv")
+        self.assertSilentSuccess(result)
+        self.assertEqual(sorted(snapshot(game)), ["keep.exe"])
+
+
+class FileSystemWithoutEntryTypes(TreeTestCase):
+    """Where listings do not tell an entry's type (ext4 without its filetype feature), each
+    entry's own status does: folders are entered, links never followed."""
+
+    def test_the_sweep_is_the_same(self):
+        if not shutil.which("mke2fs"):
+            self.skipTest("no mke2fs on this machine")
+        namespace = MountNamespace(self)
+        image = os.path.join(self.tmp, "untyped.img")
+        with open(image, "wb") as f:
+            f.truncate(8 << 20)
+        made = subprocess.run(["mke2fs", "-q", "-t", "ext4", "-O", "^filetype,^has_journal", image], capture_output=True)
+        self.assertEqual(made.returncode, 0, made.stderr)
+        outside = self.folder("outside")
+        make_tree(outside, ["precious.log", "nested/deep.dat"])
+        before = snapshot(outside)
+        mounted = self.folder("mounted")
+        namespace.mount("-o", "loop", image, mounted)
+        game = os.path.join(mounted, "game")
+        build = ('mkdir -p "$1/sub/deeper" "$1/empty" "$1/kept" && touch "$1/a.log" "$1/sub/b.dat" "$1/sub/deeper/c" '
+                 '"$1/kept/game.exe" && ln -s "$2" "$1/logs"')
+        self.assertEqual(namespace.run(["sh", "-c", build, "sh", game, outside]).status, 0)
+        self.assertSilentSuccess(namespace.run([PROGRAM], wd=game))
+        self.assertEqual(sorted(namespace.snapshot(game)), ["kept", "kept/game.exe"])
+        self.assertEqual(snapshot(outside), before)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace platform {
+
+// Reads the next records of an open folder into a buffer, laid out as getdents64 lays them
+// out: the number of bytes read, 0 at the end, or -1 with errno set.
+using ReadRecords = std::function<long(char* buffer, std::size_t size)>;
+
+// Every entry of the open folder but "." and "..", read whole from its start through the
+// folder's own descriptor. Where the file system does not tell an entry's type, the entry's
+// own status does (links not followed); an entry that has vanished since it was read is
+// skipped and the rest of the listing stands. Only a failed read fails the listing.
+Listing readFolder(int folder, const std::string& dir, std::vector<char>& buffer);
+Listing readFolder(int folder, const std::string& dir, std::vector<char>& buffer, const ReadRecords& read);
+
+}  // namespace platform
