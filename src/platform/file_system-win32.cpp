@@ -111,6 +111,10 @@ struct HeldFolder {
   std::wstring resolved;
   // Listed names Windows cannot take, mapped to the short alternate names that reach them.
   std::unordered_map<std::string, std::wstring> alternateNames;
+  // Under Wine, listed names ending in dots or spaces, mapped to the last element of the
+  // resolved name Wine gives them: those dots and spaces dropped. Such a name and its trimmed
+  // sibling resolve alike, so the guard tells them apart only from everything else.
+  std::unordered_map<std::string, std::wstring> resolvedLeaves;
 };
 
 // Where in a folder the walk's call points: the folder and the entry's name as listed.
@@ -224,15 +228,43 @@ struct SystemFileSystem::State {
   bool isWhereItWasListed(const Target& target, HANDLE entry) const {
     if (!underWine) return true;
     const std::optional<std::wstring> own = resolvedName(entry);
-    return own && *own == childOf(target.folder.resolved, wideText(target.name));
+    const auto trimmed = target.folder.resolvedLeaves.find(std::string(target.name));
+    const std::wstring leaf = trimmed == target.folder.resolvedLeaves.end() ? wideText(target.name) : trimmed->second;
+    return own && *own == childOf(target.folder.resolved, leaf);
+  }
+
+  // Keeps the opened folder on top of the held ones and lists it.
+  Listing hold(const std::string& dir, Handle handle) {
+    HeldFolder& folder = held.emplace_back();
+    folder.path = dir;
+    folder.handle = std::move(handle);
+    if (underWine) folder.resolved = resolvedName(folder.handle.get()).value_or(L"");  // once per folder
+    return read(folder, dir);
   }
 
   Listing read(HeldFolder& folder, const std::string& dir);
 };
 
+namespace {
+
+std::string_view withoutTrailingDotsAndSpaces(std::string_view name) {
+  const std::size_t end = name.find_last_not_of(". ");
+  return end == std::string_view::npos ? std::string_view{} : name.substr(0, end + 1);
+}
+
+void noteResolvedLeaves(HeldFolder& folder, const Listing& listing) {
+  for (const DirectoryEntry& entry : listing.entries) {
+    const std::string_view trimmed = withoutTrailingDotsAndSpaces(entry.name);
+    if (trimmed.size() != entry.name.size() && !trimmed.empty()) folder.resolvedLeaves.emplace(entry.name, wideText(trimmed));
+  }
+}
+
+}  // namespace
+
 Listing SystemFileSystem::State::read(HeldFolder& folder, const std::string& dir) {
   Listing listing;
   folder.alternateNames.clear();
+  folder.resolvedLeaves.clear();
   const auto size = static_cast<ULONG>(listingBuffer.size() * sizeof(ULONGLONG));
   for (BOOLEAN restart = TRUE;; restart = FALSE) {
     IO_STATUS_BLOCK io;
@@ -258,6 +290,7 @@ Listing SystemFileSystem::State::read(HeldFolder& folder, const std::string& dir
       offset += entry->NextEntryOffset;
     }
   }
+  if (underWine) noteResolvedLeaves(folder, listing);
   return listing;
 }
 
@@ -278,10 +311,7 @@ Listing SystemFileSystem::list(const std::string& dir) {
     if (dir.empty() || dir != state.startText || !state.startHandle.get()) {
       return Listing{{}, SystemError{"NtQueryDirectoryFile", dir, ERROR_PATH_NOT_FOUND}};
     }
-    HeldFolder start{dir, std::move(state.startHandle), {}, {}};
-    if (state.underWine) start.resolved = resolvedName(start.handle.get()).value_or(L"");
-    state.held.push_back(std::move(start));
-    return state.read(state.held.back(), dir);
+    return state.hold(dir, std::move(state.startHandle));
   }
   const std::optional<Target> target = state.locate(dir);
   if (!target) return Listing{{}, SystemError{"NtCreateFile", dir, ERROR_PATH_NOT_FOUND}};
@@ -296,10 +326,7 @@ Listing SystemFileSystem::list(const std::string& dir) {
   if (queried < 0) return Listing{{}, ntError("NtQueryInformationFile", dir, queried)};
   if (!countsAsFolder(tag.FileAttributes, tag.ReparseTag)) return Listing{{}, {}, true};
   if (!state.isWhereItWasListed(*target, folder.get())) return Listing{{}, {}, true};
-  HeldFolder opened{dir, std::move(folder), {}, {}};
-  if (state.underWine) opened.resolved = resolvedName(opened.handle.get()).value_or(L"");
-  state.held.push_back(std::move(opened));
-  return state.read(state.held.back(), dir);
+  return state.hold(dir, std::move(folder));
 }
 
 MaybeError SystemFileSystem::queryStatus(const std::string& path) {
