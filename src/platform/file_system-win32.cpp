@@ -29,6 +29,7 @@ constexpr NTSTATUS kDirectoryNotEmpty = static_cast<NTSTATUS>(0xC0000101);
 constexpr NTSTATUS kReparseTagMismatch = static_cast<NTSTATUS>(0xC0000277);
 constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr ULONG kSynchronous = FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACKUP_INTENT;
+constexpr ACCESS_MASK kRemovalAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
 
 SystemError ntError(const char* operation, const std::string& path, NTSTATUS status) {
   return SystemError{operation, path, static_cast<long>(RtlNtStatusToDosError(status))};
@@ -56,14 +57,23 @@ class Handle {
 
 // Opens the entry called name inside the open folder: the name goes to the system exactly as
 // it was listed, so trailing dots and spaces stay and device names are plain names.
-NTSTATUS openInFolder(HANDLE folder, std::wstring_view name, ACCESS_MASK access, ULONG options, Handle& opened,
-                      ULONG nameAttributes = 0) {
-  const auto bytes = static_cast<USHORT>(name.size() * sizeof(wchar_t));
-  UNICODE_STRING text{bytes, bytes, const_cast<wchar_t*>(name.data())};
+// The entry called name inside an open folder, as the system's calls take it.
+struct EntryName {
+  EntryName(HANDLE folder, std::wstring_view name, ULONG nameAttributes) {
+    const auto bytes = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    text = UNICODE_STRING{bytes, bytes, const_cast<wchar_t*>(name.data())};
+    InitializeObjectAttributes(&attributes, &text, nameAttributes, folder, nullptr);
+  }
+  EntryName(const EntryName&) = delete;
+  EntryName& operator=(const EntryName&) = delete;
+
+  UNICODE_STRING text;
   OBJECT_ATTRIBUTES attributes;
-  InitializeObjectAttributes(&attributes, &text, nameAttributes, folder, nullptr);
+};
+
+NTSTATUS openEntry(EntryName& entry, ACCESS_MASK access, ULONG options, Handle& opened) {
   IO_STATUS_BLOCK io;
-  return NtCreateFile(opened.out(), access | SYNCHRONIZE, &attributes, &io, nullptr, 0, kShareAll, FILE_OPEN,
+  return NtCreateFile(opened.out(), access | SYNCHRONIZE, &entry.attributes, &io, nullptr, 0, kShareAll, FILE_OPEN,
                       options | kSynchronous, nullptr, 0);
 }
 
@@ -191,6 +201,9 @@ struct SystemFileSystem::State {
   Handle startHandle;
   bool started = false;
   std::vector<HeldFolder> held;
+  // Under Wine, the entry the last status query opened, kept for the removal that follows it.
+  std::string queriedPath;
+  Handle queried;
   std::vector<ULONGLONG> listingBuffer = std::vector<ULONGLONG>(64 * 1024 / sizeof(ULONGLONG));
 
   std::optional<Target> locate(const std::string& path) {
@@ -214,31 +227,48 @@ struct SystemFileSystem::State {
     return alternate->second;
   }
 
-  NTSTATUS open(const Target& target, ACCESS_MASK access, ULONG options, Handle& opened) const {
+  // Calls use with the entry's name as the system takes it; fails when it cannot be named.
+  template <typename Use>
+  NTSTATUS withName(const Target& target, Use use) const {
     const std::optional<std::wstring> name = systemName(target);
     if (!name) return kObjectNameNotFound;
     const bool alternate = *name != wideText(target.name);
     // Wine matches a short name only when asked to ignore case; a listed name is taken exactly.
-    return openInFolder(target.folder.handle.get(), *name, access, options, opened, alternate ? OBJ_CASE_INSENSITIVE : 0);
+    EntryName entry(target.folder.handle.get(), *name, alternate ? OBJ_CASE_INSENSITIVE : 0);
+    return use(entry);
+  }
+
+  NTSTATUS open(const Target& target, ACCESS_MASK access, ULONG options, Handle& opened) const {
+    return withName(target, [&](EntryName& entry) { return openEntry(entry, access, options, opened); });
   }
 
   // Under Wine a Unix link to a file shows as a plain file and deleting it deletes the target;
   // an entry is the one its folder listed only when its resolved name is the folder's resolved
   // name (taken when the folder was opened) with the entry's name added.
-  bool isWhereItWasListed(const Target& target, HANDLE entry) const {
-    if (!underWine) return true;
-    const std::optional<std::wstring> own = resolvedName(entry);
+  bool isWhereItWasListed(const Target& target, const std::optional<std::wstring>& own) const {
     const auto trimmed = target.folder.resolvedLeaves.find(std::string(target.name));
     const std::wstring leaf = trimmed == target.folder.resolvedLeaves.end() ? wideText(target.name) : trimmed->second;
     return own && *own == childOf(target.folder.resolved, leaf);
   }
 
-  // Keeps the opened folder on top of the held ones and lists it.
-  Listing hold(const std::string& dir, Handle handle) {
+  Handle takeQueried(const std::string& path) {
+    Handle entry = std::move(queried);
+    const bool same = queriedPath == path;
+    queriedPath.clear();
+    return same ? std::move(entry) : Handle();
+  }
+
+  bool isWhereItWasListed(const Target& target, HANDLE entry) const {
+    return !underWine || isWhereItWasListed(target, resolvedName(entry));
+  }
+
+  // Keeps the opened folder on top of the held ones and lists it; under Wine with the resolved
+  // name it had when opened.
+  Listing hold(const std::string& dir, Handle handle, std::wstring resolved) {
     HeldFolder& folder = held.emplace_back();
     folder.path = dir;
     folder.handle = std::move(handle);
-    if (underWine) folder.resolved = resolvedName(folder.handle.get()).value_or(L"");  // once per folder
+    folder.resolved = std::move(resolved);
     return read(folder, dir);
   }
 
@@ -305,13 +335,15 @@ SystemFileSystem::~SystemFileSystem() = default;
 
 Listing SystemFileSystem::list(const std::string& dir) {
   State& state = *state_;
+  state.takeQueried({});
   if (!state.started) {
     // The first listing is the start: the working directory itself, never its text reopened.
     state.started = true;
     if (dir.empty() || dir != state.startText || !state.startHandle.get()) {
       return Listing{{}, SystemError{"NtQueryDirectoryFile", dir, ERROR_PATH_NOT_FOUND}};
     }
-    return state.hold(dir, std::move(state.startHandle));
+    std::wstring resolved = state.underWine ? resolvedName(state.startHandle.get()).value_or(L"") : L"";
+    return state.hold(dir, std::move(state.startHandle), std::move(resolved));
   }
   const std::optional<Target> target = state.locate(dir);
   if (!target) return Listing{{}, SystemError{"NtCreateFile", dir, ERROR_PATH_NOT_FOUND}};
@@ -325,27 +357,43 @@ Listing SystemFileSystem::list(const std::string& dir) {
   const NTSTATUS queried = NtQueryInformationFile(folder.get(), &io, &tag, sizeof tag, FileAttributeTagInformation);
   if (queried < 0) return Listing{{}, ntError("NtQueryInformationFile", dir, queried)};
   if (!countsAsFolder(tag.FileAttributes, tag.ReparseTag)) return Listing{{}, {}, true};
-  if (!state.isWhereItWasListed(*target, folder.get())) return Listing{{}, {}, true};
-  return state.hold(dir, std::move(folder));
+  std::optional<std::wstring> resolved;
+  if (state.underWine) {
+    resolved = resolvedName(folder.get());  // taken once: every entry's guard compares with it
+    if (!state.isWhereItWasListed(*target, resolved)) return Listing{{}, {}, true};
+  }
+  return state.hold(dir, std::move(folder), resolved.value_or(L""));
 }
 
 MaybeError SystemFileSystem::queryStatus(const std::string& path) {
-  const std::optional<Target> target = state_->locate(path);
+  State& state = *state_;
+  state.takeQueried({});
+  const std::optional<Target> target = state.locate(path);
   if (!target) return SystemError{"NtCreateFile", path, ERROR_PATH_NOT_FOUND};
   Handle entry;  // opened with links followed: a link counts only when its target is there
-  const NTSTATUS status = state_->open(*target, FILE_READ_ATTRIBUTES, 0, entry);
+  if (state.underWine && state.open(*target, kRemovalAccess, 0, entry) >= 0) {
+    // Wine follows a Unix link whether asked to or not, so this open, made with the rights a
+    // removal needs, serves the removal that follows; its guard is checked there.
+    state.queried = std::move(entry);
+    state.queriedPath = path;
+    return {};
+  }
+  const NTSTATUS status = state.open(*target, FILE_READ_ATTRIBUTES, 0, entry);
   if (status < 0) return ntError("NtCreateFile", path, status);
   return {};
 }
 
 MaybeError SystemFileSystem::remove(const std::string& path) {
-  const std::optional<Target> target = state_->locate(path);
+  State& state = *state_;
+  Handle entry = state.takeQueried(path);
+  const std::optional<Target> target = state.locate(path);
   if (!target) return SystemError{"NtCreateFile", path, ERROR_PATH_NOT_FOUND};
-  Handle entry;  // the link itself, never its target
-  const NTSTATUS opened = state_->open(*target, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                                       FILE_OPEN_REPARSE_POINT, entry);
-  if (opened < 0) return ntError("NtCreateFile", path, opened);
-  if (!state_->isWhereItWasListed(*target, entry.get())) return ntError("NtCreateFile", path, kReparseTagMismatch);
+  if (!entry.get()) {
+    // The link itself, never its target.
+    const NTSTATUS opened = state.open(*target, kRemovalAccess, FILE_OPEN_REPARSE_POINT, entry);
+    if (opened < 0) return ntError("NtCreateFile", path, opened);
+  }
+  if (!state.isWhereItWasListed(*target, entry.get())) return ntError("NtCreateFile", path, kReparseTagMismatch);
   if (const NTSTATUS status = deleteOpenEntry(entry.get()); status < 0) return ntError("NtSetInformationFile", path, status);
   return {};
 }
