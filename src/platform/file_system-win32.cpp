@@ -83,11 +83,10 @@ bool runningUnderWine() {
 
 // The name the system keeps for an open entry, with links resolved ("\\??\\Z:\\..."). Under Wine
 // it is the Unix path the server resolved when the entry was opened.
-std::optional<std::wstring> resolvedName(HANDLE handle) {
-  std::vector<unsigned char> buffer(sizeof(UNICODE_STRING) + 65536);
+std::optional<std::wstring> resolvedName(HANDLE handle, std::vector<ULONGLONG>& buffer) {
   ULONG size = 0;
   const NTSTATUS status = NtQueryObject(handle, static_cast<OBJECT_INFORMATION_CLASS>(1 /* name */), buffer.data(),
-                                        static_cast<ULONG>(buffer.size()), &size);
+                                        static_cast<ULONG>(buffer.size() * sizeof(ULONGLONG)), &size);
   if (status != 0) return std::nullopt;
   const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
   return std::wstring(name->Buffer, name->Length / sizeof(wchar_t));
@@ -205,6 +204,7 @@ struct SystemFileSystem::State {
   std::string queriedPath;
   Handle queried;
   std::vector<ULONGLONG> listingBuffer = std::vector<ULONGLONG>(64 * 1024 / sizeof(ULONGLONG));
+  std::vector<ULONGLONG> nameBuffer = std::vector<ULONGLONG>((sizeof(UNICODE_STRING) + 65536) / sizeof(ULONGLONG));
 
   std::optional<Target> locate(const std::string& path) {
     for (std::size_t i = held.size(); i > 0; --i) {
@@ -258,8 +258,8 @@ struct SystemFileSystem::State {
     return same ? std::move(entry) : Handle();
   }
 
-  bool isWhereItWasListed(const Target& target, HANDLE entry) const {
-    return !underWine || isWhereItWasListed(target, resolvedName(entry));
+  bool isWhereItWasListed(const Target& target, HANDLE entry) {
+    return !underWine || isWhereItWasListed(target, resolvedName(entry, nameBuffer));
   }
 
   // Keeps the opened folder on top of the held ones and lists it; under Wine with the resolved
@@ -342,7 +342,7 @@ Listing SystemFileSystem::list(const std::string& dir) {
     if (dir.empty() || dir != state.startText || !state.startHandle.get()) {
       return Listing{{}, SystemError{"NtQueryDirectoryFile", dir, ERROR_PATH_NOT_FOUND}};
     }
-    std::wstring resolved = state.underWine ? resolvedName(state.startHandle.get()).value_or(L"") : L"";
+    std::wstring resolved = state.underWine ? resolvedName(state.startHandle.get(), state.nameBuffer).value_or(L"") : L"";
     return state.hold(dir, std::move(state.startHandle), std::move(resolved));
   }
   const std::optional<Target> target = state.locate(dir);
@@ -359,7 +359,7 @@ Listing SystemFileSystem::list(const std::string& dir) {
   if (!countsAsFolder(tag.FileAttributes, tag.ReparseTag)) return Listing{{}, {}, true};
   std::optional<std::wstring> resolved;
   if (state.underWine) {
-    resolved = resolvedName(folder.get());  // taken once: every entry's guard compares with it
+    resolved = resolvedName(folder.get(), state.nameBuffer);  // taken once: every entry's guard compares with it
     if (!state.isWhereItWasListed(*target, resolved)) return Listing{{}, {}, true};
   }
   return state.hold(dir, std::move(folder), resolved.value_or(L""));
