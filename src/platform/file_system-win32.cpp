@@ -26,6 +26,10 @@ constexpr NTSTATUS kNotADirectory = static_cast<NTSTATUS>(0xC0000103);
 constexpr NTSTATUS kCannotDelete = static_cast<NTSTATUS>(0xC0000121);
 constexpr NTSTATUS kObjectNameNotFound = static_cast<NTSTATUS>(0xC0000034);
 constexpr NTSTATUS kDirectoryNotEmpty = static_cast<NTSTATUS>(0xC0000101);
+constexpr NTSTATUS kNoSuchFile = static_cast<NTSTATUS>(0xC000000F);
+constexpr NTSTATUS kInvalidInfoClass = static_cast<NTSTATUS>(0xC0000003);
+constexpr NTSTATUS kInvalidParameter = static_cast<NTSTATUS>(0xC000000D);
+constexpr NTSTATUS kNotSupported = static_cast<NTSTATUS>(0xC00000BB);
 constexpr NTSTATUS kReparseTagMismatch = static_cast<NTSTATUS>(0xC0000277);
 constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr ULONG kSynchronous = FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACKUP_INTENT;
@@ -195,7 +199,6 @@ Handle openWorkingDirectory() {
 // folders above it that the walk has left are closed first.
 struct SystemFileSystem::State {
   bool underWine = runningUnderWine();
-  std::string start;
   std::string startText;  // the working directory as reported, for the working-directory check
   Handle startHandle;
   bool started = false;
@@ -291,33 +294,57 @@ void noteResolvedLeaves(HeldFolder& folder, const Listing& listing) {
 
 }  // namespace
 
+namespace {
+
+// Adds the entries of one buffer the system filled with records of type Info.
+template <typename Info>
+void addEntries(const void* buffer, HeldFolder& folder, Listing& listing) {
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  for (ULONG offset = 0;;) {
+    const auto* entry = reinterpret_cast<const Info*>(bytes + offset);
+    const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(name.data()), name.size());
+    if (!isDotOrDotDot(name) && namesOneEntry(units)) {
+      // The reparse tag is given in place of the extended attributes' size.
+      listing.entries.push_back({narrowText(name.data(), name.size()), countsAsFolder(entry->FileAttributes, entry->EaSize)});
+      if (holdsForbiddenCharacter(units) && entry->ShortNameLength > 0) {
+        folder.alternateNames.emplace(listing.entries.back().name,
+                                      std::wstring(entry->ShortName, entry->ShortNameLength / sizeof(wchar_t)));
+      }
+    }
+    if (entry->NextEntryOffset == 0) return;
+    offset += entry->NextEntryOffset;
+  }
+}
+
+bool isUnsupportedClass(NTSTATUS status) {
+  return status == kInvalidInfoClass || status == kInvalidParameter || status == kNotSupported;
+}
+
+}  // namespace
+
 Listing SystemFileSystem::State::read(HeldFolder& folder, const std::string& dir) {
   Listing listing;
   folder.alternateNames.clear();
   folder.resolvedLeaves.clear();
   const auto size = static_cast<ULONG>(listingBuffer.size() * sizeof(ULONGLONG));
+  // Some file systems offer no file ids; the same records without them will do.
+  FILE_INFORMATION_CLASS recordClass = FileIdBothDirectoryInformation;
   for (BOOLEAN restart = TRUE;; restart = FALSE) {
     IO_STATUS_BLOCK io;
-    const NTSTATUS status = NtQueryDirectoryFile(folder.handle.get(), nullptr, nullptr, nullptr, &io,
-                                                 listingBuffer.data(), size, FileIdBothDirectoryInformation, FALSE,
-                                                 nullptr, restart);
-    if (status == kNoMoreFiles) break;
+    NTSTATUS status = NtQueryDirectoryFile(folder.handle.get(), nullptr, nullptr, nullptr, &io, listingBuffer.data(),
+                                           size, recordClass, FALSE, nullptr, restart);
+    if (restart && isUnsupportedClass(status)) {
+      recordClass = FileBothDirectoryInformation;
+      status = NtQueryDirectoryFile(folder.handle.get(), nullptr, nullptr, nullptr, &io, listingBuffer.data(), size,
+                                    recordClass, FALSE, nullptr, restart);
+    }
+    if (status == kNoMoreFiles || (restart && status == kNoSuchFile)) break;  // the latter: an empty drive root
     if (status < 0) return Listing{{}, ntError("NtQueryDirectoryFile", dir, status)};
-    const auto* bytes = reinterpret_cast<const unsigned char*>(listingBuffer.data());
-    for (ULONG offset = 0;;) {
-      const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFORMATION*>(bytes + offset);
-      const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
-      const std::u16string_view units(reinterpret_cast<const char16_t*>(name.data()), name.size());
-      if (!isDotOrDotDot(name) && namesOneEntry(units)) {
-        // The reparse tag is given in place of the extended attributes' size.
-        listing.entries.push_back({narrowText(name.data(), name.size()), countsAsFolder(entry->FileAttributes, entry->EaSize)});
-        if (holdsForbiddenCharacter(units) && entry->ShortNameLength > 0) {
-          folder.alternateNames.emplace(listing.entries.back().name,
-                                        std::wstring(entry->ShortName, entry->ShortNameLength / sizeof(wchar_t)));
-        }
-      }
-      if (entry->NextEntryOffset == 0) break;
-      offset += entry->NextEntryOffset;
+    if (recordClass == FileIdBothDirectoryInformation) {
+      addEntries<FILE_ID_BOTH_DIR_INFORMATION>(listingBuffer.data(), folder, listing);
+    } else {
+      addEntries<FILE_BOTH_DIR_INFORMATION>(listingBuffer.data(), folder, listing);
     }
   }
   if (underWine) noteResolvedLeaves(folder, listing);
