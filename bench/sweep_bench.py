@@ -151,7 +151,7 @@ def main_windows(args):
     build = os.path.join(here, "..", "build", "windows")
     wine_run = os.path.join(here, "..", "scripts", "wine-run")
     env = dict(os.environ, WINEPREFIX=os.path.abspath(os.path.join(build, "wine-prefix")))
-    commands = {"tarnSweep": [wine_run, os.path.abspath(os.path.join(build, "tarnSweep.exe"))],
+    commands = {"tarnSweep": [wine_run, os.path.abspath(args.program or os.path.join(build, "tarnSweep.exe"))],
                 "plain": [wine_run, os.path.abspath(os.path.join(build, "bench", "plain_sweep.exe"))]}
     server = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
     subprocess.run([os.path.join(here, "..", "scripts", "wine-prefix-up")], env=env, check=True)
@@ -176,13 +176,13 @@ def main():
     parser.add_argument("--sizes", default="10000,100000", help="files per tree, comma-separated (e.g. 10000,100000,1000000)")
     parser.add_argument("--runs", type=int, default=5, help="counted runs per command and size, after one warm-up")
     build = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "native")
-    parser.add_argument("--program", default=os.path.join(build, "tarnSweep"))
+    parser.add_argument("--program", default=None, help="the program to time (default: the build's own)")
     parser.add_argument("--peak-memory", default=os.path.join(build, "bench", "peak_memory"))
     parser.add_argument("--windows", action="store_true", help="the Windows program under Wine against a plain Windows sweep")
     args = parser.parse_args()
     if args.windows:
         return main_windows(args)
-    program, peak_memory = os.path.abspath(args.program), os.path.abspath(args.peak_memory)
+    program, peak_memory = os.path.abspath(args.program or os.path.join(build, "tarnSweep")), os.path.abspath(args.peak_memory)
     print(f"machine: {os.cpu_count()} cores; {args.runs} counted runs per command after a warm-up; tarnSweep and find alternate")
     print(f"{'files':>9} {'entries':>9} {'left':>8} {'tarnSweep':>10} {'find':>10} {'ratio':>6} "
           f"{'ns/entry ts':>12} {'ns/entry find':>14} {'peak KiB ts':>12} {'peak KiB find':>14}")

@@ -53,15 +53,14 @@ class Handle {
     if (handle_) NtClose(handle_);
   }
   HANDLE get() const { return handle_; }
-  HANDLE* out() { return &handle_; }
 
  private:
   HANDLE handle_ = nullptr;
 };
 
-// Opens the entry called name inside the open folder: the name goes to the system exactly as
-// it was listed, so trailing dots and spaces stay and device names are plain names.
-// The entry called name inside an open folder, as the system's calls take it.
+// The entry called name inside an open folder, as the system's calls take it: the name goes to
+// the system exactly as it was listed, so trailing dots and spaces stay and device names are
+// plain names.
 struct EntryName {
   EntryName(HANDLE folder, std::wstring_view name, ULONG nameAttributes) {
     const auto bytes = static_cast<USHORT>(name.size() * sizeof(wchar_t));
@@ -77,8 +76,11 @@ struct EntryName {
 
 NTSTATUS openEntry(EntryName& entry, ACCESS_MASK access, ULONG options, Handle& opened) {
   IO_STATUS_BLOCK io;
-  return NtCreateFile(opened.out(), access | SYNCHRONIZE, &entry.attributes, &io, nullptr, 0, kShareAll, FILE_OPEN,
-                      options | kSynchronous, nullptr, 0);
+  HANDLE handle = nullptr;
+  const NTSTATUS status = NtCreateFile(&handle, access | SYNCHRONIZE, &entry.attributes, &io, nullptr, 0, kShareAll,
+                                       FILE_OPEN, options | kSynchronous, nullptr, 0);
+  if (status >= 0) opened = Handle(handle);
+  return status;
 }
 
 bool runningUnderWine() {
