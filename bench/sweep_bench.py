@@ -7,7 +7,11 @@ the first pair is a warm-up, and after every pair both results must be the same 
 of nested folders, one removable file in each, is laid out afresh for every run instead (no
 copying tool goes that deep), and must be swept away entirely by both.
 
-Usage: bench/run [--sizes 10000,100000] [--chain 16000] [--runs 5] [--program build/native/tarnSweep]"""
+Usage: bench/run [--sizes 10000,100000] [--chain 16000] [--runs 5] [--program build/native/tarnSweep]
+
+With --windows it times the Windows program under Wine instead, against the plainest Windows
+sweep (bench/plain_sweep-win32.cpp: full paths, no link checks), on the tree of 10,000 files
+and on a chain of 400 nested folders with one removable file in each."""
 
 import argparse
 import os
@@ -138,16 +142,81 @@ def report(label, r):
           f"{r['ratio']:>6.2f} {per['tarnSweep']:>12.0f} {per['find']:>14.0f} {r['peaks']['tarnSweep']:>12} {r['peaks']['find']:>14}")
 
 
+def wall_time(command, cwd, env):
+    started = time.perf_counter()
+    done = subprocess.run(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    elapsed = time.perf_counter() - started
+    if done.returncode != 0:
+        sys.exit(f"bench: {command[-1]} failed")
+    return elapsed
+
+
+def measure_windows(name, lay_out_template, runs, commands, env, scratch):
+    """Median wall times of the Windows commands, alternating, and the median of their ratios
+    (first command over second); after every pair both must have left the same tree."""
+    template = os.path.join(scratch, "template")
+    lay_out_template(template)
+    entries = len(entries_below(template))
+    names = list(commands)
+    times = {n: [] for n in names}
+    ratios = []
+    for run in range(runs + 1):
+        left = {}
+        for n in names if run % 2 == 0 else reversed(names):
+            work = os.path.join(scratch, "run-" + n)
+            subprocess.run(["cp", "-a", template, work], check=True)
+            elapsed = wall_time(commands[n], work, env)
+            left[n] = entries_below(work)
+            subprocess.run(["rm", "-rf", work], check=True)
+            if run > 0:
+                times[n].append(elapsed)
+        if left[names[0]] != left[names[1]]:
+            sys.exit(f"bench: the two sweeps left different trees on {name}")
+        if run > 0:
+            ratios.append(times[names[0]][-1] / times[names[1]][-1])
+    shutil.rmtree(template)
+    return {"name": name, "entries": entries, "left": len(left[names[0]]), "ratio": statistics.median(ratios),
+            "times": {n: statistics.median(t) for n, t in times.items()}}
+
+
+def main_windows(args):
+    here = os.path.dirname(os.path.abspath(__file__))
+    build = os.path.join(here, "..", "build", "windows")
+    wine_run = os.path.join(here, "..", "scripts", "wine-run")
+    env = dict(os.environ, WINEPREFIX=os.path.abspath(os.path.join(build, "wine-prefix")))
+    commands = {"tarnSweep": [wine_run, os.path.abspath(args.program or os.path.join(build, "tarnSweep.exe"))],
+                "plain": [wine_run, os.path.abspath(os.path.join(build, "bench", "plain_sweep.exe"))]}
+    server = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
+    subprocess.run([os.path.join(here, "..", "scripts", "wine-prefix-up")], env=env, check=True)
+    subprocess.run([server, "-p"], env=env, check=True)  # one server for every run, as in everyday use
+    print(f"machine: {os.cpu_count()} cores; {args.runs} counted runs per command after a warm-up, under Wine; "
+          "tarnSweep and the plain sweep alternate")
+    print(f"{'tree':>22} {'entries':>9} {'left':>8} {'tarnSweep':>10} {'plain':>10} {'ratio':>6}")
+    try:
+        for name, lay_out_template in (("10000 files", lambda root: lay_out(root, 10000)),
+                                       ("chain of 400 folders", lambda root: lay_out_chain(root, 400))):
+            with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
+                r = measure_windows(name, lay_out_template, args.runs, commands, env, scratch)
+            print(f"{r['name']:>22} {r['entries']:>9} {r['left']:>8} {r['times']['tarnSweep']:>9.3f}s "
+                  f"{r['times']['plain']:>9.3f}s {r['ratio']:>6.2f}")
+    finally:
+        subprocess.run([server, "-k"], env=env)
+    print("ratio: median over the runs of tarnSweep's wall time divided by the plain sweep's in the same pair")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--sizes", default="10000,100000", help="files per tree, comma-separated (e.g. 10000,100000,1000000)")
     parser.add_argument("--chain", type=int, default=16000, help="depth of the chain of nested folders (0: none)")
     parser.add_argument("--runs", type=int, default=5, help="counted runs per command and size, after one warm-up")
     build = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "native")
-    parser.add_argument("--program", default=os.path.join(build, "tarnSweep"))
+    parser.add_argument("--program", default=None, help="the program to time (default: the build's own)")
     parser.add_argument("--peak-memory", default=os.path.join(build, "bench", "peak_memory"))
+    parser.add_argument("--windows", action="store_true", help="the Windows program under Wine against a plain Windows sweep")
     args = parser.parse_args()
-    program, peak_memory = os.path.abspath(args.program), os.path.abspath(args.peak_memory)
+    if args.windows:
+        return main_windows(args)
+    program, peak_memory = os.path.abspath(args.program or os.path.join(build, "tarnSweep")), os.path.abspath(args.peak_memory)
     print(f"machine: {os.cpu_count()} cores; {args.runs} counted runs per command after a warm-up; tarnSweep and find alternate")
     print(f"{'files':>13} {'entries':>9} {'left':>8} {'tarnSweep':>10} {'find':>10} {'ratio':>6} "
           f"{'ns/entry ts':>12} {'ns/entry find':>14} {'peak KiB ts':>12} {'peak KiB find':>14}")

@@ -9,4 +9,9 @@ namespace platform {
 // would be read by the system as a path into another folder, so such an entry is never acted on.
 bool namesOneEntry(std::u16string_view name);
 
+// True when the name holds a character Windows never accepts in a name (? * | < > " : and the
+// control characters). Wine lists such Unix names as they are, but they cannot be named as they
+// are: a ":" would even name a stream of another entry.
+bool holdsForbiddenCharacter(std::u16string_view name);
+
 }  // namespace platform

@@ -155,6 +155,35 @@ class Depth(TreeTestCase):
         self.assertEqual(levels, depth // 2)
 
 
+class NamesWindowsPathsWouldChange(TreeTestCase):
+    """Names that Win32 path handling trims, turns into devices or refuses: each reaches the
+    system exactly as it was listed, and is judged by that name."""
+
+    def test_trailing_dots_and_spaces_and_device_names_are_plain_names(self):
+        game = self.folder("game")
+        selected = ["config ", "NUL", "con", "Aux", "aux.log", "nul.tar.log", "COM9.log", "CONOUT$", "notes .dat",
+                    "cache./x.log", "cache./deeper./y.dat", "sub/con/a.log", "sub/NUL/b.bin", "sub/LPT1"]
+        kept = ["con.exe", "NUL.txt", "config .exe", "report. ", "cache/keep.exe", "cache/drop.", "sub/keep.exe"]
+        make_tree(game, selected + kept)
+        self.assertSilentSuccess(run(cwd=game))
+        left = snapshot(game)
+        self.assertEqual(sorted(p for p in left if left[p] != "dir"), sorted(kept))
+        self.assertEqual(sorted(p for p in left if left[p] == "dir"), ["cache", "sub"])
+
+    def test_characters_windows_forbids_are_judged_by_the_listed_name(self):
+        # Wine lists such Unix names as they are and reaches them through their short names;
+        # it gives a name holding a control character none, so there that one cannot go.
+        game = self.folder("game")
+        selected = ["what?", "a*b.log", "<lt>.dat", 'say "hi"', "time:12.log", "q?dir/y.log", "q?dir/in|ner/z.bin",
+                    "pipe|dir/gone"]
+        kept = ["pipe|x.exe", "star*.txt", "pipe|dir/keep?.exe"] + (["tab\tname"] if ON_WINDOWS else [])
+        make_tree(game, selected + kept + ([] if ON_WINDOWS else ["tab\tname"]))
+        self.assertSilentSuccess(run(cwd=game))
+        left = snapshot(game)
+        self.assertEqual(sorted(p for p in left if left[p] != "dir"), sorted(kept))
+        self.assertEqual(sorted(p for p in left if left[p] == "dir"), ["pipe|dir"])
+
+
 @unittest.skipUnless(ON_WINDOWS, "only Wine lists a Unix name holding a backslash to a Windows program")
 class NamesHoldingSeparators(TreeTestCase):
     """A Unix name such as "..\\README" reads as a path to the system: it must never lead out of

@@ -2,6 +2,7 @@
 
 #include "platform/extended_length_path.h"
 #include "platform/listed_name.h"
+#include "platform/reparse_tag.h"
 #include "platform/wtf8.h"
 
 namespace {
@@ -60,6 +61,43 @@ TEST(ListedName, ANameHoldingASeparatorNamesNoEntryOfItsFolder) {
       {u"LICENSE", true},      {u"..a", true},    {u"a..", true},      {u"caf\u00e9 \u65e5", true},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::namesOneEntry(c.name), c.oneEntry) << std::string(c.name.begin(), c.name.end());
+}
+
+TEST(ListedName, CharactersWindowsForbidsAreTold) {
+  const struct {
+    std::u16string_view name;
+    bool forbidden;
+  } cases[] = {
+      {u"what?", true},     {u"a*b.log", true}, {u"pipe|x", true},      {u"<lt>", true},
+      {u"say\"hi\"", true}, {u"time:12", true}, {u"tab\tname", true},    {u"\x1f", true},
+      {u"config ", false},  {u"cache.", false}, {u"NUL", false},        {u"CONOUT$", false},
+      {u"caf\u00e9", false}, {u"a b-c_d.e", false}, {u"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::holdsForbiddenCharacter(c.name), c.forbidden) << std::string(c.name.begin(), c.name.end());
+  }
+}
+
+TEST(ReparseTag, OnlyTagsNamingAnotherPlaceLeadElsewhere) {
+  const struct {
+    std::uint32_t tag;
+    bool leadsElsewhere;
+    const char* what;
+  } cases[] = {
+      {0xA000000C, true, "symbolic link"},
+      {0xA0000003, true, "junction or mount point"},
+      {0xA000001D, true, "Linux subsystem symbolic link"},
+      {0xA0000027, true, "app execution alias"},
+      {0x20000000, true, "bare name-surrogate bit"},
+      {0x00000000, true, "Wine's Unix link to a folder"},
+      {0x9000001A, false, "cloud placeholder"},
+      {0x9000601A, false, "cloud placeholder with flags"},
+      {0x80000013, false, "deduplicated data"},
+      {0x80000017, false, "overlay (WOF) file"},
+      {0x8000001B, false, "app-model placeholder"},
+      {0xDFFFFFFF, false, "every bit but the name surrogate"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::reparseTagLeadsElsewhere(c.tag), c.leadsElsewhere) << c.what;
 }
 
 }  // namespace
