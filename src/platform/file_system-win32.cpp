@@ -9,8 +9,10 @@
 
 #include "platform/file_system.h"
 #include "platform/listed_name.h"
+#include "platform/process.h"
 #include "platform/reparse_tag.h"
 #include "platform/wide_path-win32.h"
+#include "platform/working_directory.h"
 
 // Not declared by the SDK's user-mode headers; exported by ntdll.
 extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE routine, PVOID context,
@@ -81,10 +83,6 @@ NTSTATUS openEntry(EntryName& entry, ACCESS_MASK access, ULONG options, Handle& 
                                        FILE_OPEN, options | kSynchronous, nullptr, 0);
   if (status >= 0) opened = Handle(handle);
   return status;
-}
-
-bool runningUnderWine() {
-  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 // The name the system keeps for an open entry, with links resolved ("\\??\\Z:\\..."). Under Wine
@@ -169,22 +167,20 @@ NTSTATUS deleteOpenEntry(HANDLE entry) {
   return NtSetInformationFile(entry, &io, &disposition, sizeof disposition, FileDispositionInformation);
 }
 
-std::wstring currentDirectoryWide() {
-  std::wstring buffer(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
-    if (length == 0) return {};
-    if (length < buffer.size()) return buffer.substr(0, length);
-    buffer.resize(length);  // too small: length is the size needed, terminator included
-  }
-}
-
 // Wine starts a program in the Windows directory when it cannot enter the folder it was asked
 // to start in (a Linux path too long for it, say): that folder is not the user's choice.
-bool isWineFallbackDirectory(const std::wstring& directory) {
+bool isWineFallbackDirectory(const std::string& directory) {
   wchar_t windows[MAX_PATH];
   const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
-  return length > 0 && length < MAX_PATH && directory == std::wstring(windows, length);
+  return length > 0 && length < MAX_PATH && directory == narrowText(windows, length);
+}
+
+// The working directory as the system reports it; under Wine its fallback folder counts as
+// unknown, the empty text.
+std::string reportedWorkingDirectory(bool underWine) {
+  std::string directory = workingDirectory();
+  if (underWine && isWineFallbackDirectory(directory)) return {};
+  return directory;
 }
 
 // The folder the process stands in, opened as itself rather than by its path text.
@@ -354,10 +350,8 @@ Listing SystemFileSystem::State::read(HeldFolder& folder, const std::string& dir
 }
 
 SystemFileSystem::SystemFileSystem() : state_(std::make_unique<State>()) {
-  const std::wstring directory = currentDirectoryWide();
-  if (state_->underWine && isWineFallbackDirectory(directory)) return;
-  state_->startText = narrowText(directory.data(), directory.size());
-  state_->startHandle = openWorkingDirectory();
+  state_->startText = reportedWorkingDirectory(state_->underWine);
+  if (!state_->startText.empty()) state_->startHandle = openWorkingDirectory();
 }
 
 SystemFileSystem::~SystemFileSystem() = default;
@@ -427,7 +421,7 @@ MaybeError SystemFileSystem::remove(const std::string& path) {
   return {};
 }
 
-std::string SystemFileSystem::currentDirectory() { return state_->startText; }
+std::string SystemFileSystem::currentDirectory() { return reportedWorkingDirectory(state_->underWine); }
 
 void SystemFileSystem::appendChild(std::string& path, std::string_view name) const {
   if (path.empty() || path.back() != '\\') path += '\\';
