@@ -55,6 +55,9 @@ struct SystemFileSystem::State {
   std::string heldPath;            // the path of the deepest held folder
   std::vector<HeldFolder> held;    // from the start down the current path
   std::size_t closedBelow = 0;     // held folders below this index are closed to spare descriptors
+  // The folder the sweep last entered, or tried to, and left: the walk removes it next, and
+  // only a folder may go by that path, never what took its place meanwhile.
+  std::string leftFolder;
   ChildFolderOpener opener;
   std::vector<char> listingBuffer = std::vector<char>(listingBufferSize);
 
@@ -112,6 +115,7 @@ struct SystemFileSystem::State {
   // Lets go of every held folder below the one at index.
   void leaveTo(std::size_t index) {
     while (held.size() > index + 1) {
+      leftFolder.assign(heldPath, 0, held.back().pathLength);
       regainParentOfDeepest();
       if (held.back().fd >= 0) close(held.back().fd);
       held.pop_back();
@@ -170,7 +174,9 @@ struct SystemFileSystem::State {
     const int fd = openSparing([&] { return opener.open(target.folder, target.name); });
     if (fd < 0) {
       if (errno == ELOOP || errno == ENOTDIR || errno == EXDEV) return Listing{{}, {}, true};
-      return Listing{{}, lastError("open", dir)};
+      const int failure = errno;
+      leftFolder = dir;  // swept as an empty folder: its removal is tried next
+      return Listing{{}, errorOf("open", dir, failure)};
     }
     if (heldPath.back() != '/') heldPath += '/';
     heldPath += target.name;
@@ -202,7 +208,7 @@ MaybeError SystemFileSystem::queryStatus(const std::string& path) {
 MaybeError SystemFileSystem::remove(const std::string& path) {
   const Target target = state_->targetOf(path);
   if (target.folder < 0) return lastError("unlink", path);
-  if (unlinkat(target.folder, target.name, 0) == 0) return {};
+  if (path != state_->leftFolder && unlinkat(target.folder, target.name, 0) == 0) return {};
   if (unlinkat(target.folder, target.name, AT_REMOVEDIR) == 0) return {};
   return lastError("rmdir", path);
 }

@@ -11,7 +11,7 @@ import shutil
 import subprocess
 import unittest
 
-from harness import HELPERS, ON_WINDOWS, MountNamespace, TreeTestCase, make_tree, snapshot, start
+from harness import HELPERS, ON_WINDOWS, MountNamespace, TreeTestCase, make_tree, snapshot, start, write
 
 
 class PausedSweep(TreeTestCase):
@@ -84,6 +84,27 @@ class SwappedDuringTheSweep(PausedSweep):
         # The folders already opened are the original ones, wherever they now are: nothing the
         # sweep still does there can reach the outside copy.
         self.assertTrue(os.path.isdir(moved["d"]))
+
+
+@unittest.skipIf(ON_WINDOWS, "the Windows layer still deletes a folder's path as a file first")
+class FinishedFolderSwappedBeforeItIsRemoved(PausedSweep):
+    def test_what_takes_its_place_was_never_judged_and_stays(self):
+        # The folder was judged a folder when its parent was listed: only a folder may go by that
+        # judgement, never a file the rule keeps (.txt) nor one it was never asked about.
+        for name in ["saves.txt", "cache"]:
+            with self.subTest(name=name):
+                folder = os.path.join(self.game, name)
+                make_tree(self.game, [name + "/x.log"])
+                swapped = {}
+
+                def swap():
+                    os.rmdir(folder)
+                    write(folder, b"the user's own notes")
+                    swapped.update(snapshot(self.game))
+
+                self.assertEqual(self.sweep_swapping("x.log", swap), swapped)
+                self.assertEqual(sorted(swapped), [name])
+                os.remove(folder)
 
 
 @unittest.skipIf(ON_WINDOWS, "the starting folder of the Windows program has its own tests")
