@@ -201,6 +201,9 @@ struct SystemFileSystem::State {
   Handle startHandle;
   bool started = false;
   std::vector<HeldFolder> held;
+  // The folder the walk last entered, or tried to, and left: it removes that path next, and only
+  // a folder may go by it, never what took its place meanwhile.
+  std::string leftFolder;
   // Under Wine, the entry the last status query opened, kept for the removal that follows it.
   std::string queriedPath;
   Handle queried;
@@ -210,6 +213,7 @@ struct SystemFileSystem::State {
   std::optional<Target> locate(const std::string& path) {
     for (std::size_t i = held.size(); i > 0; --i) {
       if (std::optional<std::string_view> name = nameBelow(held[i - 1].path, path)) {
+        if (held.size() > i) leftFolder = held[i].path;
         held.resize(i);  // closes the folders the walk has left
         return Target{held.back(), *name};
       }
@@ -251,6 +255,9 @@ struct SystemFileSystem::State {
     const std::wstring leaf = trimmed == target.folder.resolvedLeaves.end() ? wideText(target.name) : trimmed->second;
     return own && *own == childOf(target.folder.resolved, leaf);
   }
+
+  // The open options that let only a folder be opened at path, for the folder just left.
+  ULONG onlyAFolderAt(const std::string& path) const { return path == leftFolder ? FILE_DIRECTORY_FILE : 0; }
 
   Handle takeQueried(const std::string& path) {
     Handle entry = std::move(queried);
@@ -374,6 +381,7 @@ Listing SystemFileSystem::list(const std::string& dir) {
   const NTSTATUS status = state.open(*target, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
                                      FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT, folder);
   if (status == kNotADirectory) return Listing{{}, {}, true};
+  state.leftFolder = dir;  // when it cannot be held, it is swept as an empty folder: removed next
   if (status < 0) return Listing{{}, ntError("NtCreateFile", dir, status)};
   IO_STATUS_BLOCK io;
   FILE_ATTRIBUTE_TAG_INFORMATION tag{};
@@ -394,7 +402,7 @@ MaybeError SystemFileSystem::queryStatus(const std::string& path) {
   const std::optional<Target> target = state.locate(path);
   if (!target) return SystemError{"NtCreateFile", path, ERROR_PATH_NOT_FOUND};
   Handle entry;  // opened with links followed: a link counts only when its target is there
-  if (state.underWine && state.open(*target, kRemovalAccess, 0, entry) >= 0) {
+  if (state.underWine && state.open(*target, kRemovalAccess, state.onlyAFolderAt(path), entry) >= 0) {
     // Wine follows a Unix link whether asked to or not, so this open, made with the rights a
     // removal needs, serves the removal that follows; its guard is checked there.
     state.queried = std::move(entry);
@@ -413,7 +421,7 @@ MaybeError SystemFileSystem::remove(const std::string& path) {
   if (!target) return SystemError{"NtCreateFile", path, ERROR_PATH_NOT_FOUND};
   if (!entry.get()) {
     // The link itself, never its target.
-    const NTSTATUS opened = state.open(*target, kRemovalAccess, FILE_OPEN_REPARSE_POINT, entry);
+    const NTSTATUS opened = state.open(*target, kRemovalAccess, FILE_OPEN_REPARSE_POINT | state.onlyAFolderAt(path), entry);
     if (opened < 0) return ntError("NtCreateFile", path, opened);
   }
   if (!state.isWhereItWasListed(*target, entry.get())) return ntError("NtCreateFile", path, kReparseTagMismatch);

@@ -86,7 +86,6 @@ class SwappedDuringTheSweep(PausedSweep):
         self.assertTrue(os.path.isdir(moved["d"]))
 
 
-@unittest.skipIf(ON_WINDOWS, "the Windows layer still deletes a folder's path as a file first")
 class FinishedFolderSwappedBeforeItIsRemoved(PausedSweep):
     def test_what_takes_its_place_was_never_judged_and_stays(self):
         # The folder was judged a folder when its parent was listed: only a folder may go by that
