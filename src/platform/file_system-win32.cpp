@@ -224,8 +224,12 @@ struct SystemFileSystem::State {
       return wide;
     }
     const auto alternate = target.folder.alternateNames.find(std::string(target.name));
-    if (alternate == target.folder.alternateNames.end()) return std::nullopt;
-    return alternate->second;
+    if (alternate != target.folder.alternateNames.end()) return alternate->second;
+    // Wine opens a listed name holding a colon as it is (its short name may keep the colon
+    // and then reaches nothing); the guard still checks that the entry is the one listed.
+    // Names holding other such characters are refused by the system, harmlessly.
+    if (underWine) return wide;
+    return std::nullopt;
   }
 
   // Calls use with the entry's name as the system takes it; fails when it cannot be named.
@@ -305,9 +309,10 @@ void addEntries(const void* buffer, HeldFolder& folder, Listing& listing) {
     if (!isDotOrDotDot(name) && namesOneEntry(units)) {
       // The reparse tag is given in place of the extended attributes' size.
       listing.entries.push_back({narrowText(name.data(), name.size()), countsAsFolder(entry->FileAttributes, entry->EaSize)});
-      if (holdsForbiddenCharacter(units) && entry->ShortNameLength > 0) {
-        folder.alternateNames.emplace(listing.entries.back().name,
-                                      std::wstring(entry->ShortName, entry->ShortNameLength / sizeof(wchar_t)));
+      const std::wstring_view shortName(entry->ShortName, entry->ShortNameLength / sizeof(wchar_t));
+      const std::u16string_view shortUnits(reinterpret_cast<const char16_t*>(shortName.data()), shortName.size());
+      if (holdsForbiddenCharacter(units) && !shortName.empty() && !holdsForbiddenCharacter(shortUnits)) {
+        folder.alternateNames.emplace(listing.entries.back().name, shortName);
       }
     }
     if (entry->NextEntryOffset == 0) return;

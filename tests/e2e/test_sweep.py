@@ -172,11 +172,13 @@ class NamesWindowsPathsWouldChange(TreeTestCase):
 
     def test_characters_windows_forbids_are_judged_by_the_listed_name(self):
         # Wine lists such Unix names as they are and reaches them through their short names;
-        # it gives a name holding a control character none, so there that one cannot go.
+        # it gives a name holding a control character none, so there that one cannot go. A
+        # colon near the start stays in Wine's short name, which then reaches nothing, while
+        # the listed name itself does.
         game = self.folder("game")
         selected = ["what?", "a*b.log", "<lt>.dat", 'say "hi"', "time:12.log", "q?dir/y.log", "q?dir/in|ner/z.bin",
-                    "pipe|dir/gone"]
-        kept = ["pipe|x.exe", "star*.txt", "pipe|dir/keep?.exe"] + (["tab\tname"] if ON_WINDOWS else [])
+                    "pipe|dir/gone", "a:b", "x:y.dat", "z:", "d:x/inner.log"]
+        kept = ["pipe|x.exe", "star*.txt", "pipe|dir/keep?.exe", "k:eep.exe"] + (["tab\tname"] if ON_WINDOWS else [])
         make_tree(game, selected + kept + ([] if ON_WINDOWS else ["tab\tname"]))
         self.assertSilentSuccess(run(cwd=game))
         left = snapshot(game)
