@@ -162,7 +162,7 @@ class NamesWindowsPathsWouldChange(TreeTestCase):
     def test_trailing_dots_and_spaces_and_device_names_are_plain_names(self):
         game = self.folder("game")
         selected = ["config ", "NUL", "con", "Aux", "aux.log", "nul.tar.log", "COM9.log", "CONOUT$", "notes .dat",
-                    "cache./x.log", "cache./deeper./y.dat", "sub/con/a.log", "sub/NUL/b.bin", "sub/LPT1"]
+                    "cache./x.log", "cache./deeper./y.dat", "spaced /x.log", "spaced /deeper. /y.bin", "sub/con/a.log", "sub/NUL/b.bin", "sub/LPT1"]
         kept = ["con.exe", "NUL.txt", "config .exe", "report. ", "cache/keep.exe", "cache/drop.", "sub/keep.exe"]
         make_tree(game, selected + kept)
         self.assertSilentSuccess(run(cwd=game))
