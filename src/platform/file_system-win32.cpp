@@ -122,6 +122,10 @@ struct HeldFolder {
   std::string path;
   Handle handle;
   std::wstring resolved;
+  // Under Wine, for a folder whose name ends in dots or spaces: its resolved name with that name
+  // as listed. Wine drops them from the last element of a resolved name only, so its entries
+  // resolve below this name, not below the one it gives the folder itself.
+  std::wstring resolvedAsListed;
   // Listed names Windows cannot take, mapped to the short alternate names that reach them.
   std::unordered_map<std::string, std::wstring> alternateNames;
   // Under Wine, listed names ending in dots or spaces, mapped to the last element of the
@@ -228,8 +232,12 @@ struct SystemFileSystem::State {
       return wide;
     }
     const auto alternate = target.folder.alternateNames.find(std::string(target.name));
-    if (alternate == target.folder.alternateNames.end()) return std::nullopt;
-    return alternate->second;
+    if (alternate != target.folder.alternateNames.end()) return alternate->second;
+    // Wine opens a listed name holding a colon as it is (its short name may keep the colon
+    // and then reaches nothing); the guard still checks that the entry is the one listed.
+    // Names holding other such characters are refused by the system, harmlessly.
+    if (underWine) return wide;
+    return std::nullopt;
   }
 
   // Calls use with the entry's name as the system takes it; fails when it cannot be named.
@@ -253,7 +261,9 @@ struct SystemFileSystem::State {
   bool isWhereItWasListed(const Target& target, const std::optional<std::wstring>& own) const {
     const auto trimmed = target.folder.resolvedLeaves.find(std::string(target.name));
     const std::wstring leaf = trimmed == target.folder.resolvedLeaves.end() ? wideText(target.name) : trimmed->second;
-    return own && *own == childOf(target.folder.resolved, leaf);
+    if (!own) return false;
+    if (*own == childOf(target.folder.resolved, leaf)) return true;
+    return !target.folder.resolvedAsListed.empty() && *own == childOf(target.folder.resolvedAsListed, leaf);
   }
 
   // The open options that let only a folder be opened at path, for the folder just left.
@@ -272,11 +282,12 @@ struct SystemFileSystem::State {
 
   // Keeps the opened folder on top of the held ones and lists it; under Wine with the resolved
   // name it had when opened.
-  Listing hold(const std::string& dir, Handle handle, std::wstring resolved) {
+  Listing hold(const std::string& dir, Handle handle, std::wstring resolved, std::wstring resolvedAsListed = {}) {
     HeldFolder& folder = held.emplace_back();
     folder.path = dir;
     folder.handle = std::move(handle);
     folder.resolved = std::move(resolved);
+    folder.resolvedAsListed = std::move(resolvedAsListed);
     return read(folder, dir);
   }
 
@@ -312,9 +323,10 @@ void addEntries(const void* buffer, HeldFolder& folder, Listing& listing) {
     if (!isDotOrDotDot(name) && namesOneEntry(units)) {
       // The reparse tag is given in place of the extended attributes' size.
       listing.entries.push_back({narrowText(name.data(), name.size()), countsAsFolder(entry->FileAttributes, entry->EaSize)});
-      if (holdsForbiddenCharacter(units) && entry->ShortNameLength > 0) {
-        folder.alternateNames.emplace(listing.entries.back().name,
-                                      std::wstring(entry->ShortName, entry->ShortNameLength / sizeof(wchar_t)));
+      const std::wstring_view shortName(entry->ShortName, entry->ShortNameLength / sizeof(wchar_t));
+      const std::u16string_view shortUnits(reinterpret_cast<const char16_t*>(shortName.data()), shortName.size());
+      if (holdsForbiddenCharacter(units) && !shortName.empty() && !holdsForbiddenCharacter(shortUnits)) {
+        folder.alternateNames.emplace(listing.entries.back().name, shortName);
       }
     }
     if (entry->NextEntryOffset == 0) return;
@@ -389,11 +401,16 @@ Listing SystemFileSystem::list(const std::string& dir) {
   if (queried < 0) return Listing{{}, ntError("NtQueryInformationFile", dir, queried)};
   if (!countsAsFolder(tag.FileAttributes, tag.ReparseTag)) return Listing{{}, {}, true};
   std::optional<std::wstring> resolved;
+  std::wstring resolvedAsListed;
   if (state.underWine) {
     resolved = resolvedName(folder.get(), state.nameBuffer);  // taken once: every entry's guard compares with it
     if (!state.isWhereItWasListed(*target, resolved)) return Listing{{}, {}, true};
+    const HeldFolder& parent = target->folder;
+    resolvedAsListed = childOf(parent.resolvedAsListed.empty() ? parent.resolved : parent.resolvedAsListed,
+                               wideText(target->name));
+    if (resolved && resolvedAsListed == *resolved) resolvedAsListed.clear();
   }
-  return state.hold(dir, std::move(folder), resolved.value_or(L""));
+  return state.hold(dir, std::move(folder), resolved.value_or(L""), std::move(resolvedAsListed));
 }
 
 MaybeError SystemFileSystem::queryStatus(const std::string& path) {

@@ -162,7 +162,7 @@ class NamesWindowsPathsWouldChange(TreeTestCase):
     def test_trailing_dots_and_spaces_and_device_names_are_plain_names(self):
         game = self.folder("game")
         selected = ["config ", "NUL", "con", "Aux", "aux.log", "nul.tar.log", "COM9.log", "CONOUT$", "notes .dat",
-                    "cache./x.log", "cache./deeper./y.dat", "sub/con/a.log", "sub/NUL/b.bin", "sub/LPT1"]
+                    "cache./x.log", "cache./deeper./y.dat", "spaced /x.log", "spaced /deeper. /y.bin", "sub/con/a.log", "sub/NUL/b.bin", "sub/LPT1"]
         kept = ["con.exe", "NUL.txt", "config .exe", "report. ", "cache/keep.exe", "cache/drop.", "sub/keep.exe"]
         make_tree(game, selected + kept)
         self.assertSilentSuccess(run(cwd=game))
@@ -172,11 +172,13 @@ class NamesWindowsPathsWouldChange(TreeTestCase):
 
     def test_characters_windows_forbids_are_judged_by_the_listed_name(self):
         # Wine lists such Unix names as they are and reaches them through their short names;
-        # it gives a name holding a control character none, so there that one cannot go.
+        # it gives a name holding a control character none, so there that one cannot go. A
+        # colon near the start stays in Wine's short name, which then reaches nothing, while
+        # the listed name itself does.
         game = self.folder("game")
         selected = ["what?", "a*b.log", "<lt>.dat", 'say "hi"', "time:12.log", "q?dir/y.log", "q?dir/in|ner/z.bin",
-                    "pipe|dir/gone"]
-        kept = ["pipe|x.exe", "star*.txt", "pipe|dir/keep?.exe"] + (["tab\tname"] if ON_WINDOWS else [])
+                    "pipe|dir/gone", "a:b", "x:y.dat", "z:", "d:x/inner.log"]
+        kept = ["pipe|x.exe", "star*.txt", "pipe|dir/keep?.exe", "k:eep.exe"] + (["tab\tname"] if ON_WINDOWS else [])
         make_tree(game, selected + kept + ([] if ON_WINDOWS else ["tab\tname"]))
         self.assertSilentSuccess(run(cwd=game))
         left = snapshot(game)
