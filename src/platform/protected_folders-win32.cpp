@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/final_path-win32.h"
+#include "platform/process.h"
 #include "platform/protected_folders.h"
 #include "platform/wide_path-win32.h"
 
@@ -75,13 +76,22 @@ void addNamedAncestors(std::vector<ProtectedFolder>& folders, std::string path) 
   }
 }
 
-// The profile folder, and what lies above it both by its name and as it is on disk.
-void addHome(std::vector<ProtectedFolder>& folders) {
-  const std::optional<std::string> home = knownFolder(FOLDERID_Profile);
-  if (!home) return;
-  folders.push_back({FolderRole::home, *home});
-  addNamedAncestors(folders, *home);
-  if (const std::optional<std::string> resolved = resolvedPath(*home)) addNamedAncestors(folders, *resolved);
+// A home folder, and what lies above it both by its name and as it is on disk.
+void addHome(std::vector<ProtectedFolder>& folders, const std::string& home) {
+  folders.push_back({FolderRole::home, home});
+  addNamedAncestors(folders, home);
+  if (const std::optional<std::string> resolved = resolvedPath(home)) addNamedAncestors(folders, *resolved);
+}
+
+// Under Wine the user's Linux home is their home too: a Linux console opens there, and the
+// profile's Desktop and Documents lead into it. Wine names it for every program it starts, in
+// the NT form "\??\Z:\home\NAME".
+std::optional<std::string> wineLinuxHome() {
+  if (!runningUnderWine()) return std::nullopt;
+  const std::optional<std::string> home = environmentVariable("WINEHOMEDIR");
+  constexpr std::string_view kNtPrefix = "\\??\\";
+  if (!home || !home->starts_with(kNtPrefix) || home->size() == kNtPrefix.size()) return std::nullopt;
+  return home->substr(kNtPrefix.size());
 }
 
 }  // namespace
@@ -93,7 +103,8 @@ std::vector<ProtectedFolder> protectedFolders(const std::string& workingDirector
   for (const KnownProtectedFolder& known : kKnownProtectedFolders) {
     if (const std::optional<std::string> path = knownFolder(*known.id)) folders.push_back({known.role, *path});
   }
-  addHome(folders);
+  if (const std::optional<std::string> profile = knownFolder(FOLDERID_Profile)) addHome(folders, *profile);
+  if (const std::optional<std::string> linuxHome = wineLinuxHome()) addHome(folders, *linuxHome);
   return folders;
 }
 

@@ -254,6 +254,21 @@ class WindowsFolders(TreeTestCase):
         self.assertRefusedUntouched(self.prefix_folder("users"), refusal("c:\\USERS", "the folder of user profiles"),
                                     run=through_cmd("c:\\USERS\\"))
 
+    def test_the_linux_home_under_wine_is_refused_and_a_game_below_it_is_swept(self):
+        # Wine takes the Linux home from HOME; here it is a temporary folder.
+        home = self.folder("home/player")
+        shown = "Z:" + home.replace("/", "\\")
+        in_home = lambda cwd: completed([RUNNER, PROGRAM], cwd, env={"HOME": home})
+        # Wine lays out its desktop-integration folders in a home it meets for the first time.
+        completed([RUNNER, "cmd", "/c", "exit"], home, env={"HOME": home})
+        self.assertRefusedUntouched(home, refusal(shown, "your home folder"), run=in_home)
+        self.assertRefusedUntouched(os.path.dirname(home), refusal(shown.rsplit("\\", 1)[0], "above your home folder"),
+                                    run=in_home)
+        game = os.path.join(home, "Games", "Game")
+        make_tree(game, FIXTURE)
+        self.assertEqual(in_home(game), (0, b"", b""))
+        self.assertEqual(sorted(snapshot(game)), SWEPT)
+
     def test_a_game_below_the_profile_is_swept(self):
         games = self.prefix_folder("users", self.profile_name(), "Games")
         made_games = not os.path.exists(games)
