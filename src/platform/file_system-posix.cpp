@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/child_folder-posix.h"
 #include "platform/file_system.h"
 #include "platform/folder_listing-posix.h"
+#include "platform/working_directory.h"
 
 namespace platform {
 namespace {
@@ -213,13 +213,7 @@ MaybeError SystemFileSystem::remove(const std::string& path) {
   return lastError("rmdir", path);
 }
 
-std::string SystemFileSystem::currentDirectory() {
-  char* path = getcwd(nullptr, 0);  // allocates as much as the path needs, at any depth
-  if (!path) return {};
-  std::string result(path);
-  free(path);
-  return result;
-}
+std::string SystemFileSystem::currentDirectory() { return workingDirectory(); }
 
 void SystemFileSystem::appendChild(std::string& path, std::string_view name) const {
   if (path.empty() || path.back() != '/') path += '/';

@@ -111,11 +111,6 @@ bool countsAsFolder(ULONG attributes, ULONG reparseTag) {
 
 bool isDotOrDotDot(std::wstring_view name) { return name == L"." || name == L".."; }
 
-std::wstring wideText(std::string_view text) {
-  const std::u16string units = utf16FromUtf8(text);
-  return std::wstring(units.begin(), units.end());
-}
-
 // One folder the sweep is in, held open: its path as the walk names it, and under Wine the
 // name the system resolved for it when it was opened.
 struct HeldFolder {
@@ -228,7 +223,7 @@ struct SystemFileSystem::State {
   // The name the system is given for a listed name, or nothing when it cannot be named.
   std::optional<std::wstring> systemName(const Target& target) const {
     std::wstring wide = wideText(target.name);
-    if (!holdsForbiddenCharacter(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()))) {
+    if (!holdsForbiddenCharacter(utf16Units(wide))) {
       return wide;
     }
     const auto alternate = target.folder.alternateNames.find(std::string(target.name));
@@ -308,9 +303,6 @@ void noteResolvedLeaves(HeldFolder& folder, const Listing& listing) {
   }
 }
 
-}  // namespace
-
-namespace {
 
 // Adds the entries of one buffer the system filled with records of type Info.
 template <typename Info>
@@ -319,13 +311,12 @@ void addEntries(const void* buffer, HeldFolder& folder, Listing& listing) {
   for (ULONG offset = 0;;) {
     const auto* entry = reinterpret_cast<const Info*>(bytes + offset);
     const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
-    const std::u16string_view units(reinterpret_cast<const char16_t*>(name.data()), name.size());
+    const std::u16string_view units = utf16Units(name);
     if (!isDotOrDotDot(name) && namesOneEntry(units)) {
       // The reparse tag is given in place of the extended attributes' size.
       listing.entries.push_back({narrowText(name.data(), name.size()), countsAsFolder(entry->FileAttributes, entry->EaSize)});
       const std::wstring_view shortName(entry->ShortName, entry->ShortNameLength / sizeof(wchar_t));
-      const std::u16string_view shortUnits(reinterpret_cast<const char16_t*>(shortName.data()), shortName.size());
-      if (holdsForbiddenCharacter(units) && !shortName.empty() && !holdsForbiddenCharacter(shortUnits)) {
+      if (holdsForbiddenCharacter(units) && !shortName.empty() && !holdsForbiddenCharacter(utf16Units(shortName))) {
         folder.alternateNames.emplace(listing.entries.back().name, shortName);
       }
     }

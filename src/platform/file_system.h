@@ -36,7 +36,8 @@ class FileSystem {
   virtual Listing list(const std::string& dir) = 0;
   // Succeeds when the path, with links followed, leads to something that exists and can be reached.
   virtual MaybeError queryStatus(const std::string& path) = 0;
-  // Removes a file, a link (never its target) or an empty folder.
+  // Removes a file, a link (never its target) or an empty folder. The path of a folder the sweep
+  // has just left goes only while it is a folder: whatever took its place meanwhile stays.
   virtual MaybeError remove(const std::string& path) = 0;
   // The working directory as the system reports it, or the empty text when it cannot tell.
   virtual std::string currentDirectory() = 0;

@@ -58,11 +58,6 @@ std::optional<PROCESSENTRY32W> findProcess(Match match) {
   return found;
 }
 
-std::wstring wideText(const char* text) {
-  const std::u16string units = utf16FromUtf8(text);
-  return std::wstring(units.begin(), units.end());
-}
-
 }  // namespace
 
 MaybeError writeText(Stream stream, std::string_view text) {
