@@ -13,12 +13,24 @@ const char* roleText(platform::FolderRole role) {
     case FolderRole::fileSystemRoot: return "the root of the file system";
     case FolderRole::driveRoot: return "the root of a drive";
     case FolderRole::shareRoot: return "the root of a network share";
+    case FolderRole::notTheStart: return "not the folder the program was started in (Wine names another folder)";
     case FolderRole::windows: return "the Windows folder";
     case FolderRole::system: return "the system folder";
     case FolderRole::programFiles: return "a Program Files folder";
     case FolderRole::userProfiles: return "the folder of user profiles";
     case FolderRole::home: return "your home folder";
+    case FolderRole::otherHome: return "a user's home folder";
     case FolderRole::aboveHome: return "above your home folder";
+    case FolderRole::personalFolder: return "a personal folder such as Desktop or Documents";
+    case FolderRole::savedGames: return "a folder of saved games";
+    case FolderRole::applicationData: return "a folder of application settings and data";
+    case FolderRole::steamFolder: return "Steam's own folder";
+    case FolderRole::steamLibrary: return "a Steam library (it holds a steamapps folder)";
+    case FolderRole::steamapps: return "the steamapps folder of a Steam library";
+    case FolderRole::steamGames: return "the folder of every game in a Steam library";
+    case FolderRole::steamappsInner: return "inside a Steam library but outside any game's folder";
+    case FolderRole::mountRoot: return "the root of a mounted file system";
+    case FolderRole::osFolder: return "a folder of the operating system";
   }
   return "a folder that is never swept";
 }

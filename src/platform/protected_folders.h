@@ -8,15 +8,27 @@ namespace platform {
 // What a folder that no game is ever installed in is to the user. When a folder is several of
 // these, the earlier one says best what it is.
 enum class FolderRole {
-  fileSystemRoot,  // the root of the whole file system ("/")
-  driveRoot,       // the root of a drive or volume ("C:\")
-  shareRoot,       // the root of a network share ("\\server\share\")
-  windows,         // the Windows folder
-  system,          // its system folder
-  programFiles,    // a Program Files folder
-  userProfiles,    // the folder that holds the user profiles ("C:\Users")
-  home,            // the user's home or profile folder
-  aboveHome,       // any folder the home folder lies below
+  fileSystemRoot,   // the root of the whole file system ("/")
+  driveRoot,        // the root of a drive or volume ("C:\")
+  shareRoot,        // the root of a network share ("\\server\share\")
+  notTheStart,      // under Wine: the folder Wine names is not the one the process stands in
+  windows,          // the Windows folder
+  system,           // its system folder
+  programFiles,     // a Program Files folder
+  userProfiles,     // the folder that holds the user profiles ("C:\Users", "/home")
+  home,             // the user's home or profile folder
+  otherHome,        // the home folder of another user the system lists
+  aboveHome,        // any folder the home folder lies below
+  personalFolder,   // Desktop, Documents, Downloads, Music, Pictures, Videos, a public one among them
+  savedGames,       // Saved Games, Documents\My Games
+  applicationData,  // AppData and its Local, LocalLow and Roaming, ProgramData, ~/.config, ~/.local, ~/.cache
+  steamFolder,      // Steam's own folder in a home (~/.steam)
+  steamLibrary,     // a folder that holds a steamapps folder: a library's root, or Steam's own folder
+  steamapps,        // a library's steamapps folder
+  steamGames,       // steamapps\common, where every game of the library is installed
+  steamappsInner,   // any other folder inside steamapps that is not inside a game's folder
+  mountRoot,        // the root of a mounted file system (a USB drive, a partition)
+  osFolder,         // a folder of the operating system ("/etc", "/usr/bin", "/var/lib")
 };
 
 struct ProtectedFolder {
