@@ -260,6 +260,7 @@ class FileInUse(TreeTestCase):
         self.assertEqual(sorted(snapshot(game)), ["in-use.log"])
 
 
+@unittest.skipIf(ON_WINDOWS, "mounts inside the tree are a Linux matter")
 class Mounts(TreeTestCase):
     """A folder with another file system, or a bind mount, on it is never entered: it stays,
     as what is mounted there does. Everything runs inside a private mount namespace."""
@@ -319,6 +320,7 @@ class StartBelowAnUnsearchableFolder(TreeTestCase):
         self.assertEqual(sorted(snapshot(game)), ["keep.exe"])
 
 
+@unittest.skipIf(ON_WINDOWS, "mounts inside the tree are a Linux matter")
 class FileSystemWithoutEntryTypes(TreeTestCase):
     """Where listings do not tell an entry's type (ext4 without its filetype feature), each
     entry's own status does: folders are entered, links never followed."""
