@@ -13,6 +13,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/file_handle-posix.h"
+
 namespace platform {
 namespace {
 
@@ -20,6 +22,16 @@ constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // A kernel without the call says ENOSYS; a sandbox that filters calls it does not know may say EPERM.
 bool lacksCall(int error) { return error == ENOSYS || error == EPERM; }
+
+std::optional<std::uint64_t> deviceOf(int folder) {
+  struct stat status;
+  if (fstat(folder, &status) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_dev);
+}
+
+// Set in what stands for the mount of a folder whose file system gives no handles; mount ids
+// never reach it.
+constexpr std::uint64_t withoutHandles = std::uint64_t{1} << 63;
 
 // The mount the kernel reports for an open descriptor in /proc/self/fdinfo; none with errno
 // set when that cannot be read, and ENOENT also where the kernel leaves the mount out.
@@ -61,11 +73,21 @@ std::optional<std::uint64_t> mountOf(int folder, MountCheck& check) {
   if (check == MountCheck::descriptorInfo) {
     const std::optional<std::uint64_t> mount = mountInDescriptorInfo(folder);
     if (mount || errno != ENOENT) return mount;
-    check = MountCheck::device;  // no /proc here, or a kernel before 3.15
+    check = MountCheck::handleMount;  // no /proc here, or a kernel before 3.15
   }
-  struct stat status;
-  if (fstat(folder, &status) != 0) return std::nullopt;
-  return static_cast<std::uint64_t>(status.st_dev);
+  if (check == MountCheck::handleMount) {
+    const std::optional<FileHandle> handle = handleOf(folder);
+    if (handle) return static_cast<std::uint64_t>(handle->mount);
+    // A file system without handles is told by its device, set apart from every mount id: a
+    // folder on it is never taken for one on a file system that has them.
+    if (errno == EOPNOTSUPP) {
+      const std::optional<std::uint64_t> device = deviceOf(folder);
+      return device ? std::optional(withoutHandles | *device) : std::nullopt;
+    }
+    if (!lacksCall(errno)) return std::nullopt;
+    check = MountCheck::device;
+  }
+  return deviceOf(folder);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/file_handle-posix.h"
+
 namespace platform {
 
 // What tells an open folder from every other folder that has been or will be on its file
@@ -17,9 +19,7 @@ namespace platform {
 struct FolderMark {
   dev_t device = 0;
   ino_t inode = 0;
-  int handleType = 0;
-  int handleMount = 0;
-  std::string handle;  // empty where the file system gives no handles
+  std::optional<FileHandle> handle;  // none where the file system gives no handles
   std::optional<std::pair<std::int64_t, std::uint32_t>> birth;  // seconds and nanoseconds
   bool operator==(const FolderMark&) const = default;
 };

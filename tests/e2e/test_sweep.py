@@ -7,7 +7,7 @@ import shutil
 import subprocess
 import unittest
 
-from harness import HELPERS, ON_WINDOWS, PROGRAM, MountNamespace, TreeTestCase, make_tree, run, snapshot, start
+from harness import HELPERS, ON_WINDOWS, PROGRAM, SANITIZED, MountNamespace, TreeTestCase, make_tree, run, snapshot, start
 
 TYPICAL_INSTALLATION = [
     "cache/shader-00.dcache", "cache/shader-01.dcache", "engine.log", "game.exe",
@@ -270,17 +270,23 @@ class Mounts(TreeTestCase):
         tmpfs = lambda source: ["-t", "tmpfs", "tarnsweep-test"]
         # Where openat2 and statx are refused (kernels before 5.8, some sandboxes), the mount each
         # open folder lies on is what the kernel reports for its descriptor.
+        # Where /proc is not there either, the file handle of each open folder tells its mount.
         refused = [HELPERS.get("refusing_calls"), "openat2,statx"]
+        without_proc = ["unshare", "--mount", "sh", "-c", 'mount -t tmpfs none /proc && exec "$@"', "sh"]
         cases = [  # what is mounted on game/saves, how, and the command that sweeps
             ("a bind mount of a folder of the same file system", bind, [PROGRAM]),
             ("another file system", tmpfs, [PROGRAM]),
             ("a bind mount, with openat2 and statx refused", bind, refused + [PROGRAM]),
             ("another file system, with openat2 and statx refused", tmpfs, refused + [PROGRAM]),
+            ("a bind mount, with openat2 and statx refused and no /proc", bind, without_proc + refused + [PROGRAM]),
+            ("another file system, with openat2 and statx refused and no /proc", tmpfs, without_proc + refused + [PROGRAM]),
         ]
         for case, how, sweep in cases:
             with self.subTest(case):
                 if sweep[0] != PROGRAM and platform.machine() != "x86_64":
                     self.skipTest("the filter that refuses calls is written for x86-64")
+                if sweep[0] == "unshare" and SANITIZED:
+                    self.skipTest("the sanitizers' runtime needs /proc")
                 self.game, source = self.folder(case + "/game"), self.folder(case + "/source")
                 make_tree(self.game, ["a.log", "keep.exe", "saves/hidden.log", "z/slot.dat", "z/more/x.log"])
                 make_tree(source, ["slot.dat", "more/x.log", "LICENSE"])
