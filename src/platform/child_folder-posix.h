@@ -7,6 +7,8 @@ namespace platform {
 enum class MountCheck {
   resolveNoXdev,  // openat2 refuses to cross a mount while opening (Linux 5.6)
   mountId,        // statx names the mount each object lies on (Linux 5.8)
+  descriptorInfo, // /proc/self/fdinfo names the mount of each open descriptor (Linux 3.15)
+  handleMount,    // a file handle names the mount it was taken through, where the file system gives handles
   device,         // the device number: cannot tell a bind mount of the same file system apart
 };
 

@@ -9,6 +9,7 @@
 #include "platform/child_folder-posix.h"
 #include "platform/file_system.h"
 #include "platform/folder_listing-posix.h"
+#include "platform/folder_mark-posix.h"
 #include "platform/working_directory.h"
 
 namespace platform {
@@ -24,9 +25,6 @@ struct HeldFolder {
   std::size_t pathLength;  // its path is the held path up to here
   int fd;                  // -1 while closed to spare descriptors, or once it cannot be reached again
   bool reachable = true;
-  // Recorded when it is closed to spare descriptors, to recognise it when it is reopened.
-  dev_t device = 0;
-  ino_t inode = 0;
 };
 
 // The entry a call names: the descriptor of its held folder and its own name within it.
@@ -55,6 +53,9 @@ struct SystemFileSystem::State {
   std::string heldPath;            // the path of the deepest held folder
   std::vector<HeldFolder> held;    // from the start down the current path
   std::size_t closedBelow = 0;     // held folders below this index are closed to spare descriptors
+  // The marks of the folders closed to spare descriptors, one for each index below closedBelow:
+  // a folder is used again only when it is the very one that was closed.
+  std::vector<FolderMark> closedMarks;
   // The folder the sweep last entered, or tried to, and left: the walk removes it next, and
   // only a folder may go by that path, never what took its place meanwhile.
   std::string leftFolder;
@@ -69,18 +70,17 @@ struct SystemFileSystem::State {
   }
 
   // Closes the farthest open ancestor to free a descriptor; false when none is left to close.
+  // A folder the system gives no lasting mark of is kept open: it could never be told again
+  // from a folder made later with its inode number, so deeper folders wait for descriptors.
   bool spareDescriptor() {
     if (closedBelow + 1 >= held.size()) return false;
-    HeldFolder& far = held[closedBelow++];
-    struct stat status;
-    if (far.fd >= 0 && fstat(far.fd, &status) == 0) {
-      far.device = status.st_dev;
-      far.inode = status.st_ino;
-    } else {
-      far.reachable = false;
-    }
+    HeldFolder& far = held[closedBelow];
+    std::optional<FolderMark> mark = far.fd >= 0 ? markOf(far.fd) : FolderMark{};
+    if (!mark) return false;
     if (far.fd >= 0) close(far.fd);
     far.fd = -1;
+    closedMarks.push_back(std::move(*mark));
+    ++closedBelow;
     return true;
   }
 
@@ -103,8 +103,9 @@ struct SystemFileSystem::State {
                        ? openSparing([child] { return openat(child, "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); })
                        : -1;
     closedBelow = parent;
-    struct stat status;
-    if (fd >= 0 && fstat(fd, &status) == 0 && status.st_dev == above.device && status.st_ino == above.inode) {
+    const FolderMark closed = std::move(closedMarks.back());
+    closedMarks.pop_back();
+    if (fd >= 0 && markOf(fd) == closed) {
       above.fd = fd;
       return;
     }

@@ -145,6 +145,20 @@ class MountNamespace:
         if done.status != 0:
             self.test.skipTest("mount " + " ".join(words) + " is not permitted here: " + done.stderr.decode(errors="replace").strip())
 
+    def mount_fresh_ext4(self, folder, *features):
+        """Makes a fresh 8 MiB ext4 image beside folder, with the mke2fs features given (as
+        "^filetype" or "^has_journal"), and mounts it on folder inside the namespace."""
+        if not shutil.which("mke2fs"):
+            self.test.skipTest("no mke2fs on this machine")
+        image = folder + ".img"
+        with open(image, "wb") as f:
+            f.truncate(8 << 20)
+        made = subprocess.run(["mke2fs", "-q", "-t", "ext4"] + (["-O", ",".join(features)] if features else []) + [image],
+                              capture_output=True)
+        self.test.assertEqual(made.returncode, 0, made.stderr)
+        os.makedirs(folder, exist_ok=True)
+        self.mount("-o", "loop", image, folder)
+
     def snapshot(self, root):
         """What snapshot() tells of root, as seen inside the namespace."""
         script = "import json, sys; from harness import snapshot; print(json.dumps(snapshot(sys.argv[1])))"

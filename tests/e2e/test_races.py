@@ -6,12 +6,13 @@ that moment and lets it go on. No sleeps, no timing: the swap always lands betwe
 calls. Every outside tree is hashed before and after."""
 
 import os
+import platform
 import resource
 import shutil
 import subprocess
 import unittest
 
-from harness import HELPERS, ON_WINDOWS, MountNamespace, TreeTestCase, make_tree, snapshot, start, write
+from harness import HELPERS, ON_WINDOWS, PROGRAM, MountNamespace, TreeTestCase, make_tree, snapshot, start, write
 
 
 class PausedSweep(TreeTestCase):
@@ -19,15 +20,16 @@ class PausedSweep(TreeTestCase):
         super().setUp()
         self.game, self.outside = self.folder("game"), self.folder("outside")
 
-    def sweep_swapping(self, trigger, swap, within=None, preexec_fn=None):
+    def sweep_swapping(self, trigger, swap, within=None, preexec_fn=None, wrapper=()):
         """Sweeps the game folder, calling swap() once the file named trigger has been removed;
         checks that the outside is exactly as it was, and returns what is left in the game.
-        within, a MountNamespace, runs the sweep inside it."""
+        within, a MountNamespace, runs the sweep inside it; wrapper, a command line, runs it."""
         before = snapshot(self.outside)
-        words = [HELPERS["sweep_pausing"], trigger]
+        words = list(wrapper) + [HELPERS["sweep_pausing"], trigger]
         if within is not None:
             words = within.command(words, wd=self.game)
-        sweep = start(words[0], words[1:], cwd=self.game, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        # Inside a namespace the game is looked up there: it may not be on the machine's side at all.
+        sweep = start(words[0], words[1:], cwd=self.game if within is None else self.tmp, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                       preexec_fn=preexec_fn)
         try:
             self.assertEqual(sweep.stdout.readline().rstrip(b"\r\n"), b"paused")  # msvcrt may add a CR
@@ -163,6 +165,75 @@ class FarAncestorMovedWhileClosed(PausedSweep):
                                               ["/".join(levels[:i + 1]) + "/z.log" for i in range(10)]))
         # Below the moved folder the sweep went on in the folders it held, as anywhere else.
         self.assertEqual(snapshot(elsewhere), {**trap, levels[10]: "dir"})
+
+    LEVELS = ["a%02d" % i for i in range(1, 13)]
+
+    def chain_on_fresh_ext4(self, name):
+        """A namespace with a fresh ext4 file system mounted at name, holding game/a01/.../a12/x.log,
+        game/a01/y.log, game/a01/a02/a03/z.log and an empty folder elsewhere; the folders made
+        first, so that a03's inode is the lowest one set free once it and the files are gone."""
+        namespace = MountNamespace(self)
+        mounted = os.path.join(self.tmp, name)
+        namespace.mount_fresh_ext4(mounted)
+        self.game, elsewhere = os.path.join(mounted, "game"), os.path.join(mounted, "elsewhere")
+        build = 'mkdir -p "$1/$2" "$3" && touch "$1/$2/x.log" "$1/a01/y.log" "$1/a01/a02/a03/z.log"'
+        self.assertEqual(namespace.run(["sh", "-c", build, "sh", self.game, "/".join(self.LEVELS), elsewhere]).status, 0)
+        return namespace, elsewhere
+
+    def test_a_new_folder_given_its_inode_number_is_not_taken_for_it(self):
+        # 12 levels on a fresh ext4 file system under 6 descriptors: a03 is closed long before the
+        # sweep reaches a12. Meanwhile a03 is emptied and deleted, a new folder outside takes its
+        # inode number (ext4 hands it out again at once) and a04 is moved into it. ".." from a04
+        # then leads to a folder with a03's device and inode: the z.log made there, named like the
+        # entry a03 still had to see to, must stay.
+        replace = ('cd "$1/a01/a02" && old=$(stat -c %i a03) && mv a03/a04 "$2/../aside" && rm a03/z.log && rmdir a03 && '
+                   'mkdir "$2/new" && mv "$2/../aside" "$2/new/a04" && echo precious > "$2/new/z.log" && '
+                   'echo "$old $(stat -c %i "$2/new")"')
+        limit = lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (6, 6))
+        cases = [  # the calls refused, and so what tells the folders apart
+            ("", "its handle and its birth"),
+            ("name_to_handle_at", "its birth alone"),
+            ("openat2,statx", "its handle alone"),
+        ]
+        for refused, told_by in cases:
+            with self.subTest(told_by):
+                if refused and platform.machine() != "x86_64":
+                    self.skipTest("the filter that refuses calls is written for x86-64")
+                namespace, elsewhere = self.chain_on_fresh_ext4("image-" + refused)
+                swapped = {}
+
+                def swap():
+                    done = namespace.run(["sh", "-c", replace, "sh", self.game, elsewhere])
+                    self.assertEqual(done.status, 0, done.stderr)
+                    old, new = done.stdout.split()
+                    self.assertEqual(old, new, "the new folder must get the deleted folder's inode number")
+                    swapped.update(namespace.snapshot(elsewhere))
+
+                wrapper = [HELPERS["refusing_calls"], refused] if refused else []
+                self.sweep_swapping("x.log", swap, within=namespace, preexec_fn=limit, wrapper=wrapper)
+                # a04 was the folder it had been, so the sweep went on in it wherever it was;
+                # nothing more was done in its new parent.
+                untouched = {path: what for path, what in swapped.items() if not path.startswith("new/a04/")}
+                self.assertEqual(namespace.snapshot(elsewhere), untouched)
+                self.assertIn("new/z.log", untouched)
+                # Nor above: what a01 still held after a02 is out of reach too.
+                self.assertEqual(sorted(namespace.snapshot(self.game)), ["a01", "a01/a02", "a01/y.log"])
+                namespace.close()
+
+    @unittest.skipUnless(platform.machine() == "x86_64", "the filter that refuses calls is written for x86-64")
+    def test_a_folder_that_could_not_be_told_again_is_never_closed(self):
+        # Without file handles and birth times a closed folder could not be told from a new one
+        # given its inode number, so none is closed: with 6 descriptors the sweep goes only as
+        # deep as it can hold folders open (here a01, beside what reads the mounts), and what
+        # lies deeper stays.
+        namespace, _ = self.chain_on_fresh_ext4("image")
+        before = namespace.snapshot(self.game)
+        limit = lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (6, 6))
+        words = namespace.command([HELPERS["refusing_calls"], "name_to_handle_at,statx", PROGRAM], wd=self.game)
+        done = subprocess.run(words, capture_output=True, timeout=120, preexec_fn=limit)
+        self.assertEqual((done.returncode, done.stdout, done.stderr), (0, b"", b""))
+        del before["a01/y.log"]
+        self.assertEqual(namespace.snapshot(self.game), before)
 
 
 if __name__ == "__main__":

@@ -1,12 +1,13 @@
 """The sweep, end to end: the real program on real trees."""
 
 import os
+import platform
 import resource
 import shutil
 import subprocess
 import unittest
 
-from harness import HELPERS, ON_WINDOWS, PROGRAM, MountNamespace, TreeTestCase, make_tree, run, snapshot, start
+from harness import HELPERS, ON_WINDOWS, PROGRAM, SANITIZED, MountNamespace, TreeTestCase, make_tree, run, snapshot, start
 
 TYPICAL_INSTALLATION = [
     "cache/shader-00.dcache", "cache/shader-01.dcache", "engine.log", "game.exe",
@@ -259,17 +260,33 @@ class FileInUse(TreeTestCase):
         self.assertEqual(sorted(snapshot(game)), ["in-use.log"])
 
 
+@unittest.skipIf(ON_WINDOWS, "mounts inside the tree are a Linux matter")
 class Mounts(TreeTestCase):
     """A folder with another file system, or a bind mount, on it is never entered: it stays,
     as what is mounted there does. Everything runs inside a private mount namespace."""
 
     def test_a_mounted_folder_is_not_entered(self):
-        cases = [  # what is mounted on game/saves, and how
-            ("a bind mount of a folder of the same file system", lambda source: ["--bind", source]),
-            ("another file system", lambda source: ["-t", "tmpfs", "tarnsweep-test"]),
+        bind = lambda source: ["--bind", source]
+        tmpfs = lambda source: ["-t", "tmpfs", "tarnsweep-test"]
+        # Where openat2 and statx are refused (kernels before 5.8, some sandboxes), the mount each
+        # open folder lies on is what the kernel reports for its descriptor.
+        # Where /proc is not there either, the file handle of each open folder tells its mount.
+        refused = [HELPERS.get("refusing_calls"), "openat2,statx"]
+        without_proc = ["unshare", "--mount", "sh", "-c", 'mount -t tmpfs none /proc && exec "$@"', "sh"]
+        cases = [  # what is mounted on game/saves, how, and the command that sweeps
+            ("a bind mount of a folder of the same file system", bind, [PROGRAM]),
+            ("another file system", tmpfs, [PROGRAM]),
+            ("a bind mount, with openat2 and statx refused", bind, refused + [PROGRAM]),
+            ("another file system, with openat2 and statx refused", tmpfs, refused + [PROGRAM]),
+            ("a bind mount, with openat2 and statx refused and no /proc", bind, without_proc + refused + [PROGRAM]),
+            ("another file system, with openat2 and statx refused and no /proc", tmpfs, without_proc + refused + [PROGRAM]),
         ]
-        for case, how in cases:
+        for case, how, sweep in cases:
             with self.subTest(case):
+                if sweep[0] != PROGRAM and platform.machine() != "x86_64":
+                    self.skipTest("the filter that refuses calls is written for x86-64")
+                if sweep[0] == "unshare" and SANITIZED:
+                    self.skipTest("the sanitizers' runtime needs /proc")
                 self.game, source = self.folder(case + "/game"), self.folder(case + "/source")
                 make_tree(self.game, ["a.log", "keep.exe", "saves/hidden.log", "z/slot.dat", "z/more/x.log"])
                 make_tree(source, ["slot.dat", "more/x.log", "LICENSE"])
@@ -279,7 +296,7 @@ class Mounts(TreeTestCase):
                 make_tree_inside = 'cd "$1" && mkdir -p more && touch slot.dat more/x.log'
                 self.assertEqual(namespace.run(["sh", "-c", make_tree_inside, "sh", os.path.join(self.game, "saves")]).status, 0)
                 mounted = namespace.snapshot(os.path.join(self.game, "saves"))
-                self.assertSilentSuccess(namespace.run([PROGRAM], wd=self.game))
+                self.assertSilentSuccess(namespace.run(sweep, wd=self.game))
                 self.assertEqual(namespace.snapshot(os.path.join(self.game, "saves")), mounted)
                 namespace.close()
                 self.assertEqual(snapshot(source), before)
@@ -309,24 +326,18 @@ class StartBelowAnUnsearchableFolder(TreeTestCase):
         self.assertEqual(sorted(snapshot(game)), ["keep.exe"])
 
 
+@unittest.skipIf(ON_WINDOWS, "mounts inside the tree are a Linux matter")
 class FileSystemWithoutEntryTypes(TreeTestCase):
     """Where listings do not tell an entry's type (ext4 without its filetype feature), each
     entry's own status does: folders are entered, links never followed."""
 
     def test_the_sweep_is_the_same(self):
-        if not shutil.which("mke2fs"):
-            self.skipTest("no mke2fs on this machine")
         namespace = MountNamespace(self)
-        image = os.path.join(self.tmp, "untyped.img")
-        with open(image, "wb") as f:
-            f.truncate(8 << 20)
-        made = subprocess.run(["mke2fs", "-q", "-t", "ext4", "-O", "^filetype,^has_journal", image], capture_output=True)
-        self.assertEqual(made.returncode, 0, made.stderr)
         outside = self.folder("outside")
         make_tree(outside, ["precious.log", "nested/deep.dat"])
         before = snapshot(outside)
-        mounted = self.folder("mounted")
-        namespace.mount("-o", "loop", image, mounted)
+        mounted = os.path.join(self.tmp, "mounted")
+        namespace.mount_fresh_ext4(mounted, "^filetype", "^has_journal")
         game = os.path.join(mounted, "game")
         build = ('mkdir -p "$1/sub/deeper" "$1/empty" "$1/kept" && touch "$1/a.log" "$1/sub/b.dat" "$1/sub/deeper/c" '
                  '"$1/kept/game.exe" && ln -s "$2" "$1/logs"')

@@ -104,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         std::pair{MountCheck::resolveNoXdev, "plain=folder link=not-a-folder file=not-a-folder bound=mount other-fs=mount missing=missing "},
         std::pair{MountCheck::mountId, "plain=folder link=not-a-folder file=not-a-folder bound=mount other-fs=mount missing=missing "},
+        std::pair{MountCheck::descriptorInfo, "plain=folder link=not-a-folder file=not-a-folder bound=mount other-fs=mount missing=missing "},
+        std::pair{MountCheck::handleMount, "plain=folder link=not-a-folder file=not-a-folder bound=mount other-fs=mount missing=missing "},
         // The device number cannot tell a bind mount of the same file system apart.
         std::pair{MountCheck::device, "plain=folder link=not-a-folder file=not-a-folder bound=folder other-fs=mount missing=missing "}));
 

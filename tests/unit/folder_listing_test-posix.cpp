@@ -38,9 +38,11 @@ std::vector<char> recordsOf(const std::vector<Record>& records) {
   return bytes;
 }
 
-std::vector<char> cut(std::vector<char> bytes, std::size_t by) {
-  bytes.resize(bytes.size() - by);
-  return bytes;
+// The bytes but the last by of them, as a read that ends part way through a record gives them.
+// Copied, not resized: the compiler cannot tell that resize only shrinks here, and warns of
+// the fill its growing path would do.
+std::vector<char> cut(const std::vector<char>& bytes, std::size_t by) {
+  return std::vector<char>(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(std::min(by, bytes.size())));
 }
 
 // Hands out the batches one per read, then the end; a batch of -1 fails the read with EIO.
