@@ -1,6 +1,8 @@
 #include "cmd/start_folder_check.h"
 
 #include "cli/quote.h"
+#include "folders/steam_library.h"
+#include "platform/folder_path.h"
 #include "platform/process.h"
 #include "platform/working_directory.h"
 
@@ -39,8 +41,29 @@ const char* roleText(platform::FolderRole role) {
 // started in (one too long for it, say): the user never chose that folder.
 constexpr const char* kWineStartNote = " (Wine starts a program there when it cannot enter the folder it was started in)";
 
+// The earlier role, which says best what a folder is; either may be none.
+std::optional<platform::FolderRole> moreTelling(std::optional<platform::FolderRole> a,
+                                                std::optional<platform::FolderRole> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return *a < *b ? a : b;
+}
+
 bool sameFolder(const IdentifiedFolder& a, const IdentifiedFolder& b) {
   return a.identity && b.identity ? *a.identity == *b.identity : a.path == b.path;
+}
+
+// What the starting folder is to a Steam library: by the names on its path as reported and as
+// resolved (a link may lead into a library), and by whether it holds a library's steamapps.
+std::optional<platform::FolderRole> steamLibraryRoleOfStart(const std::string& start) {
+  std::optional<platform::FolderRole> role = folders::steamLibraryRole(platform::namesAlong(start));
+  if (const std::optional<std::string> resolved = platform::resolvedPath(".")) {
+    role = moreTelling(role, folders::steamLibraryRole(platform::namesAlong(*resolved)));
+  }
+  if (platform::holdsFolderNamedAnyCase(".", folders::kSteamappsName)) {
+    role = moreTelling(role, platform::FolderRole::steamLibrary);
+  }
+  return role;
 }
 
 }  // namespace
@@ -49,7 +72,7 @@ std::optional<platform::FolderRole> protectedRole(const IdentifiedFolder& start,
                                                   const std::vector<ProtectedCandidate>& candidates) {
   std::optional<platform::FolderRole> found;
   for (const ProtectedCandidate& candidate : candidates) {
-    if ((!found || candidate.role < *found) && sameFolder(start, candidate.folder)) found = candidate.role;
+    if (sameFolder(start, candidate.folder)) found = moreTelling(found, candidate.role);
   }
   return found;
 }
@@ -69,7 +92,8 @@ void startFolderGuard() {
     candidates.push_back({folder.role, {std::move(folder.path), std::move(identity)}});
   }
   // "." names the working directory whatever length its path has.
-  const std::optional<platform::FolderRole> role = protectedRole({start, platform::identifyFolder(".")}, candidates);
+  const std::optional<platform::FolderRole> role =
+      moreTelling(protectedRole({start, platform::identifyFolder(".")}, candidates), steamLibraryRoleOfStart(start));
   if (!role) return;
   platform::writeText(platform::Stream::error, refusalLine(start, *role, platform::runningUnderWine()));
   platform::exitProcess(1);

@@ -1,0 +1,90 @@
+"""A Steam library, end to end: every folder of a library that holds more than one game's
+files (the library itself, steamapps, its common folder, saves under compatdata, mods under
+workshop) is refused with one line and status 1 and left untouched; a game's own folder in
+common, and everything below it, is swept."""
+
+import os
+import unittest
+
+from harness import ON_WINDOWS, TreeTestCase, make_tree, run, snapshot
+
+# What each folder holds: files every sweep would remove, and one it keeps.
+CONTENTS = ["a.log", "README", "keep.exe"]
+LIBRARY_FOLDERS = [
+    "steamapps/common/Game", "steamapps/common/Other Game/bin", "steamapps/compatdata/440/pfx",
+    "steamapps/workshop/content/440/123", "steamapps/shadercache/440", "steamapps/downloading",
+]
+
+
+def shown(path):
+    """The working directory as the program reports it."""
+    path = os.path.realpath(path)
+    return "Z:" + path.replace("/", "\\") if ON_WINDOWS else path
+
+
+def refusal(path, reason):
+    return ("Error: refusing to sweep %s: it is %s\n" % (shown(path), reason)).encode()
+
+
+class SteamLibrary(TreeTestCase):
+    def setUp(self):
+        super().setUp()
+        self.library = self.folder("SteamLibrary")
+        make_tree(self.library, CONTENTS)
+        for folder in LIBRARY_FOLDERS:
+            for depth in range(folder.count("/") + 1):
+                make_tree(os.path.join(self.library, *folder.split("/")[:depth + 1]), CONTENTS)
+
+    def assertRefusedUntouched(self, cwd, reason):
+        before = snapshot(self.tmp)
+        result = run(cwd=cwd)
+        self.assertEqual((result.status, result.stdout, result.stderr), (1, b"", refusal(cwd, reason)))
+        self.assertEqual(snapshot(self.tmp), before)
+
+    def test_every_folder_of_the_library_outside_a_games_own_is_refused(self):
+        cases = [
+            ("", "a Steam library (it holds a steamapps folder)"),
+            ("steamapps", "the steamapps folder of a Steam library"),
+            ("steamapps/common", "the folder of every game in a Steam library"),
+            ("steamapps/compatdata", "inside a Steam library but outside any game's folder"),
+            ("steamapps/compatdata/440", "inside a Steam library but outside any game's folder"),
+            ("steamapps/compatdata/440/pfx", "inside a Steam library but outside any game's folder"),
+            ("steamapps/workshop/content/440/123", "inside a Steam library but outside any game's folder"),
+            ("steamapps/shadercache", "inside a Steam library but outside any game's folder"),
+            ("steamapps/downloading", "inside a Steam library but outside any game's folder"),
+        ]
+        for folder, reason in cases:
+            with self.subTest(folder=folder):
+                self.assertRefusedUntouched(os.path.join(self.library, *folder.split("/")), reason)
+
+    def test_older_libraries_spell_the_names_in_capitals(self):
+        old = self.folder("Steam")
+        make_tree(old, CONTENTS)
+        for folder in ("SteamApps", "SteamApps/Common"):
+            make_tree(os.path.join(old, folder), CONTENTS)
+        self.assertRefusedUntouched(old, "a Steam library (it holds a steamapps folder)")
+        self.assertRefusedUntouched(os.path.join(old, "SteamApps"), "the steamapps folder of a Steam library")
+        self.assertRefusedUntouched(os.path.join(old, "SteamApps", "Common"), "the folder of every game in a Steam library")
+
+    def test_a_link_into_the_library_is_judged_by_where_it_leads(self):
+        link = os.path.join(self.tmp, "games")
+        os.symlink(os.path.join(self.library, "steamapps", "common"), link)
+        self.assertRefusedUntouched(link, "the folder of every game in a Steam library")
+
+    def test_a_games_own_folder_and_the_folders_below_it_are_swept(self):
+        for game, kept in (("Game", ["keep.exe"]), ("Other Game", ["bin", "bin/keep.exe", "keep.exe"])):
+            with self.subTest(game=game):
+                folder = os.path.join(self.library, "steamapps", "common", game)
+                outside = {p: w for p, w in snapshot(self.tmp).items() if not p.startswith(os.path.relpath(folder, self.tmp))}
+                self.assertEqual(run(cwd=folder).status, 0)
+                self.assertEqual(sorted(snapshot(folder)), kept)
+                after = {p: w for p, w in snapshot(self.tmp).items() if not p.startswith(os.path.relpath(folder, self.tmp))}
+                self.assertEqual(after, outside)
+        below = os.path.join(self.library, "steamapps", "common", "Other Game", "bin")
+        make_tree(below, ["b.dat"])
+        self.assertEqual(run(cwd=below).status, 0)
+        self.assertEqual(sorted(snapshot(below)), ["keep.exe"])
+
+
+if __name__ == "__main__":
+    unittest.main()
