@@ -1,43 +1,58 @@
 #include <windows.h>
-// The known-folder identifiers are defined here, so only the ones used are linked in.
-#include <initguid.h>
-#include <knownfolders.h>
-#include <shlobj.h>
+#include <sddl.h>
 
 #include <optional>
 
 #include "platform/final_path-win32.h"
+#include "platform/personal_folders-win32.h"
 #include "platform/process.h"
 #include "platform/protected_folders.h"
+#include "platform/registry-win32.h"
 #include "platform/wide_path-win32.h"
 
+// Every folder is taken from each place the system records it, without the shell: a failed
+// look-up of one source (a profile folder gone, a variable unset) never removes what another
+// source gives, and each one more can only refuse more.
 namespace platform {
 namespace {
 
-struct KnownProtectedFolder {
-  const KNOWNFOLDERID* id;
-  FolderRole role;
-};
+constexpr const wchar_t* kProfileList = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+constexpr const wchar_t* kCurrentVersion = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 
-const KnownProtectedFolder kKnownProtectedFolders[] = {
-    {&FOLDERID_Windows, FolderRole::windows},
-    {&FOLDERID_System, FolderRole::system},
-    {&FOLDERID_SystemX86, FolderRole::system},
-    {&FOLDERID_ProgramFiles, FolderRole::programFiles},
-    {&FOLDERID_ProgramFilesX86, FolderRole::programFiles},
-    {&FOLDERID_ProgramFilesX64, FolderRole::programFiles},
-    {&FOLDERID_UserProfiles, FolderRole::userProfiles},
-};
+// A folder the system names through a call that fills a buffer and returns the length.
+std::optional<std::string> systemFolder(UINT(WINAPI* query)(LPWSTR, UINT)) {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const UINT length = query(buffer.data(), static_cast<UINT>(buffer.size()));
+    if (length == 0) return std::nullopt;
+    if (length < buffer.size()) return narrowText(buffer.data(), length);
+    buffer.resize(length);  // too small: length is the size needed, terminator included
+  }
+}
 
-// Through an item list, which the shell frees itself: the path form would need the COM allocator.
-std::optional<std::string> knownFolder(const KNOWNFOLDERID& id) {
-  PIDLIST_ABSOLUTE list = nullptr;
-  if (FAILED(SHGetKnownFolderIDList(id, KF_FLAG_DEFAULT, nullptr, &list))) return std::nullopt;
-  std::wstring buffer(32768, L'\0');
-  const bool found = SHGetPathFromIDListEx(list, buffer.data(), static_cast<DWORD>(buffer.size()), GPFIDL_DEFAULT);
-  ILFree(list);
-  if (!found || buffer[0] == 0) return std::nullopt;
-  return narrowText(buffer.c_str());
+std::optional<std::string> environmentFolder(const char* name) {
+  std::optional<std::string> value = environmentVariable(name);
+  if (value && value->empty()) return std::nullopt;
+  return value;
+}
+
+void add(std::vector<ProtectedFolder>& folders, FolderRole role, const std::optional<std::string>& path) {
+  if (path) folders.push_back({role, *path});
+}
+
+// The user this process runs as, as the text ProfileList names its key by ("S-1-5-21-...").
+std::optional<std::wstring> userSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return std::nullopt;
+  alignas(TOKEN_USER) unsigned char buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+  DWORD size = 0;
+  const bool known = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size);
+  CloseHandle(token);
+  wchar_t* text = nullptr;
+  if (!known || !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) return std::nullopt;
+  std::wstring sid(text);
+  LocalFree(text);
+  return sid;
 }
 
 // The path as the system resolves it, links followed ("\\?\D:\..."); none when it cannot tell.
@@ -94,16 +109,61 @@ std::optional<std::string> wineLinuxHome() {
   return home->substr(kNtPrefix.size());
 }
 
+void addSystemFolders(std::vector<ProtectedFolder>& folders) {
+  add(folders, FolderRole::windows, systemFolder(GetWindowsDirectoryW));
+  add(folders, FolderRole::system, systemFolder(GetSystemDirectoryW));
+  add(folders, FolderRole::system, systemFolder(GetSystemWow64DirectoryW));
+  const RegistryKey recorded(HKEY_LOCAL_MACHINE, kCurrentVersion);
+  for (const wchar_t* value : {L"ProgramFilesDir", L"ProgramFilesDir (x86)", L"ProgramW6432Dir"}) {
+    add(folders, FolderRole::programFiles, recorded.text(value));
+  }
+  for (const char* name : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"}) {
+    add(folders, FolderRole::programFiles, environmentFolder(name));
+  }
+}
+
+struct Profiles {
+  std::vector<std::string> own;     // the caller's profile, from each source
+  std::vector<std::string> shared;  // the public profile
+};
+
+// The profiles folder and every profile the system lists; each profile is a home, the
+// caller's own and those of the others.
+Profiles addProfiles(std::vector<ProtectedFolder>& folders) {
+  const RegistryKey list(HKEY_LOCAL_MACHINE, kProfileList);
+  add(folders, FolderRole::userProfiles, list.text(L"ProfilesDirectory"));
+  add(folders, FolderRole::applicationData, list.text(L"ProgramData"));
+  add(folders, FolderRole::applicationData, environmentFolder("ProgramData"));
+  add(folders, FolderRole::otherHome, list.text(L"Default"));
+  Profiles profiles;
+  if (std::optional<std::string> shared = list.text(L"Public")) {
+    folders.push_back({FolderRole::otherHome, *shared});
+    profiles.shared.push_back(*shared);
+  }
+  const std::optional<std::wstring> sid = userSid();
+  for (const std::wstring& key : list.subkeys()) {
+    const std::optional<std::string> profile = list.text(L"ProfileImagePath", key.c_str());
+    if (!profile) continue;
+    if (sid && _wcsicmp(key.c_str(), sid->c_str()) == 0) {
+      profiles.own.push_back(*profile);
+    } else {
+      folders.push_back({FolderRole::otherHome, *profile});
+    }
+  }
+  if (std::optional<std::string> own = environmentFolder("USERPROFILE")) profiles.own.push_back(*own);
+  for (const std::string& own : profiles.own) addHome(folders, own);
+  return profiles;
+}
+
 }  // namespace
 
 std::vector<ProtectedFolder> protectedFolders(const std::string& workingDirectory) {
   std::vector<ProtectedFolder> folders;
   addRootOf(folders, workingDirectory);
   if (const std::optional<std::string> resolved = resolvedPath(workingDirectory)) addRootOf(folders, *resolved);
-  for (const KnownProtectedFolder& known : kKnownProtectedFolders) {
-    if (const std::optional<std::string> path = knownFolder(*known.id)) folders.push_back({known.role, *path});
-  }
-  if (const std::optional<std::string> profile = knownFolder(FOLDERID_Profile)) addHome(folders, *profile);
+  addSystemFolders(folders);
+  const Profiles profiles = addProfiles(folders);
+  addPersonalFolders(folders, profiles.own, profiles.shared);
   if (const std::optional<std::string> linuxHome = wineLinuxHome()) addHome(folders, *linuxHome);
   return folders;
 }
