@@ -17,6 +17,8 @@ from harness import ON_WINDOWS, PROGRAM, RUNNER, TreeTestCase, make_tree, remove
 FIXTURE = ["a.log", "README", "keep.exe", "sub/b.dat", "sub/keep.txt"]
 SWEPT = ["keep.exe", "sub", "sub/keep.txt"]
 NOBODY = 65534
+# The profile's own folders that Wine links into the Linux home.
+PROFILE_LINKS = ["Desktop", "Documents", "Downloads", "Music", "Pictures", "Videos"]
 
 
 def outside(entries, folder):
@@ -223,10 +225,12 @@ class WindowsFolders(TreeTestCase):
         self.assertEqual(len(names), 1, names)
         return names[0]
 
-    def test_the_prefix_system_folders_and_the_profile_are_refused(self):
+    def system_folder_cases(self):
+        """The prefix's folders the program refuses since it first refused any: each as its
+        names below drive_c, as the program shows it, and why."""
         wine_note = " (Wine starts a program there when it cannot enter the folder it was started in)"
         profile = self.profile_name()
-        cases = [
+        return [
             ((), "C:\\", "the root of a drive"),
             (("windows",), "C:\\windows", "the Windows folder" + wine_note),
             (("windows", "system32"), "C:\\windows\\system32", "the system folder"),
@@ -236,9 +240,76 @@ class WindowsFolders(TreeTestCase):
             (("users",), "C:\\users", "the folder of user profiles"),
             (("users", profile), "C:\\users\\" + profile, "your home folder"),
         ]
+
+    def assertEveryCaseRefused(self, cases):
         for names, shown, reason in cases:
             with self.subTest(folder=shown):
                 self.assertRefusedUntouched(self.prefix_folder(*names), refusal(shown, reason))
+
+    def test_the_prefix_system_folders_and_the_profile_are_refused(self):
+        self.assertEveryCaseRefused(self.system_folder_cases())
+
+    def without_profile_folder_links(self, replacement=None):
+        """Takes the links Wine makes from the profile's own folders into the Linux home away
+        for this test, as a player may have done, and puts them back afterwards. With
+        replacement "folder", an empty real folder stands in each one's place meanwhile."""
+        profile = self.prefix_folder("users", self.profile_name())
+        for name in PROFILE_LINKS:
+            path = os.path.join(profile, name)
+            if not os.path.islink(path):
+                self.skipTest("the profile's %s is no link into the Linux home here" % name)
+        for name in PROFILE_LINKS:
+            path = os.path.join(profile, name)
+            target = os.readlink(path)
+            os.remove(path)
+            self.addCleanup(os.symlink, target, path)
+            if replacement == "folder":
+                os.mkdir(path)
+                self.addCleanup(remove_tree, path)
+
+    def test_every_refusal_holds_when_the_known_folders_cannot_be_looked_up(self):
+        # Without these folders every known-folder query fails under Wine 8.
+        self.without_profile_folder_links()
+        self.assertEveryCaseRefused(self.system_folder_cases())
+
+    def made_for_the_test(self, *names):
+        """The prefix folder, made for this test (and removed after it) when it is missing."""
+        path = self.prefix_folder(*names)
+        if not os.path.exists(path):
+            os.makedirs(path)
+            self.addCleanup(remove_tree, path)
+        return path
+
+    def test_the_users_own_folders_are_refused_exactly_and_a_game_below_them_is_swept(self):
+        self.without_profile_folder_links(replacement="folder")
+        profile = self.profile_name()
+        personal, saves, settings = ("a personal folder such as Desktop or Documents", "a folder of saved games",
+                                     "a folder of application settings and data")
+        cases = [(("users", profile, name), personal) for name in PROFILE_LINKS]
+        cases += [
+            (("users", profile, "Saved Games"), saves),
+            (("users", profile, "Documents", "My Games"), saves),
+            (("users", profile, "AppData"), settings),
+            (("users", profile, "AppData", "Local"), settings),
+            (("users", profile, "AppData", "LocalLow"), settings),
+            (("users", profile, "AppData", "Roaming"), settings),
+            (("ProgramData",), settings),
+            (("users", "Public"), "a user's home folder"),
+        ]
+        cases += [(("users", "Public", name), personal) for name in PROFILE_LINKS]
+        for names, reason in cases:
+            shown = "C:\\" + "\\".join(names)
+            with self.subTest(folder=shown):
+                self.made_for_the_test(*names)
+                self.assertRefusedUntouched(self.prefix_folder(*names), refusal(shown, reason))
+        for names in [("users", profile, "Documents", "My Games", "Game"), ("users", profile, "Saved Games", "Game"),
+                      ("users", profile, "Desktop", "Game"), ("users", profile, "AppData", "Local", "Game"),
+                      ("users", "Public", "Documents", "Game")]:
+            with self.subTest(game="\\".join(names)):
+                game = self.made_for_the_test(*names)
+                make_tree(game, FIXTURE)
+                self.assertEqual(self.run_in(game), (0, b"", b""))
+                self.assertEqual(sorted(snapshot(game)), SWEPT)
 
     def test_another_spelling_is_refused_all_the_same(self):
         if " " in PROGRAM:

@@ -9,7 +9,9 @@ import sys
 import unittest
 
 PROGRAM, VERSION = sys.argv[1], sys.argv[2]
-SYSTEM_DLLS = {"kernel32.dll", "ntdll.dll", "shell32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll"}
+# The shell and the window manager are left out on purpose: loading them doubles the
+# start-up time and memory of every run under Wine.
+SYSTEM_DLLS = {"kernel32.dll", "ntdll.dll", "msvcrt.dll", "advapi32.dll"}
 SIZE_LIMIT = 256 * 1024
 
 
