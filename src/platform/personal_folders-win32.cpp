@@ -57,7 +57,7 @@ std::string below(const std::string& folder, const char* name) {
   return folder.ends_with('\\') ? folder + name : folder + '\\' + name;
 }
 
-void addFolders(std::vector<ProtectedFolder>& folders, std::span<const PersonalFolder> table, HKEY root,
+void addFolders(std::vector<ProtectedFolder>& folders, std::span<const PersonalFolder> table, RegistryRoot root,
                 const std::vector<std::string>& profiles) {
   for (const wchar_t* path : kShellFolderKeys) {
     const RegistryKey key(root, path);
@@ -78,8 +78,8 @@ void addFolders(std::vector<ProtectedFolder>& folders, std::span<const PersonalF
 
 void addPersonalFolders(std::vector<ProtectedFolder>& folders, const std::vector<std::string>& ownProfiles,
                         const std::vector<std::string>& publicProfiles) {
-  addFolders(folders, kOwnFolders, HKEY_CURRENT_USER, ownProfiles);
-  addFolders(folders, kPublicFolders, HKEY_LOCAL_MACHINE, publicProfiles);
+  addFolders(folders, kOwnFolders, RegistryRoot::currentUser, ownProfiles);
+  addFolders(folders, kPublicFolders, RegistryRoot::machine, publicProfiles);
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include <windows.h>
-#include <sddl.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/final_path-win32.h"
@@ -40,21 +40,6 @@ void add(std::vector<ProtectedFolder>& folders, FolderRole role, const std::opti
   if (path) folders.push_back({role, *path});
 }
 
-// The user this process runs as, as the text ProfileList names its key by ("S-1-5-21-...").
-std::optional<std::wstring> userSid() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return std::nullopt;
-  alignas(TOKEN_USER) unsigned char buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
-  DWORD size = 0;
-  const bool known = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size);
-  CloseHandle(token);
-  wchar_t* text = nullptr;
-  if (!known || !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) return std::nullopt;
-  std::wstring sid(text);
-  LocalFree(text);
-  return sid;
-}
-
 // The path as the system resolves it, links followed ("\\?\D:\..."); none when it cannot tell.
 std::optional<std::string> resolvedPath(const std::string& path) {
   HANDLE handle = openToQuery(widePath(path));
@@ -91,11 +76,13 @@ void addNamedAncestors(std::vector<ProtectedFolder>& folders, std::string path) 
   }
 }
 
-// A home folder, and what lies above it both by its name and as it is on disk.
+// A home folder, and what lies above it both by its name and as it is on disk (when that is
+// another text than the name's own long form: each folder named is one more query).
 void addHome(std::vector<ProtectedFolder>& folders, const std::string& home) {
   folders.push_back({FolderRole::home, home});
   addNamedAncestors(folders, home);
-  if (const std::optional<std::string> resolved = resolvedPath(home)) addNamedAncestors(folders, *resolved);
+  const std::optional<std::string> resolved = resolvedPath(home);
+  if (resolved && *resolved != "\\\\?\\" + home) addNamedAncestors(folders, *resolved);
 }
 
 // Under Wine the user's Linux home is their home too: a Linux console opens there, and the
@@ -113,7 +100,7 @@ void addSystemFolders(std::vector<ProtectedFolder>& folders) {
   add(folders, FolderRole::windows, systemFolder(GetWindowsDirectoryW));
   add(folders, FolderRole::system, systemFolder(GetSystemDirectoryW));
   add(folders, FolderRole::system, systemFolder(GetSystemWow64DirectoryW));
-  const RegistryKey recorded(HKEY_LOCAL_MACHINE, kCurrentVersion);
+  const RegistryKey recorded(RegistryRoot::machine, kCurrentVersion);
   for (const wchar_t* value : {L"ProgramFilesDir", L"ProgramFilesDir (x86)", L"ProgramW6432Dir"}) {
     add(folders, FolderRole::programFiles, recorded.text(value));
   }
@@ -130,7 +117,7 @@ struct Profiles {
 // The profiles folder and every profile the system lists; each profile is a home, the
 // caller's own and those of the others.
 Profiles addProfiles(std::vector<ProtectedFolder>& folders) {
-  const RegistryKey list(HKEY_LOCAL_MACHINE, kProfileList);
+  const RegistryKey list(RegistryRoot::machine, kProfileList);
   add(folders, FolderRole::userProfiles, list.text(L"ProfilesDirectory"));
   add(folders, FolderRole::applicationData, list.text(L"ProgramData"));
   add(folders, FolderRole::applicationData, environmentFolder("ProgramData"));
@@ -140,9 +127,9 @@ Profiles addProfiles(std::vector<ProtectedFolder>& folders) {
     folders.push_back({FolderRole::otherHome, *shared});
     profiles.shared.push_back(*shared);
   }
-  const std::optional<std::wstring> sid = userSid();
+  const std::optional<std::wstring> sid = processUserSid();
   for (const std::wstring& key : list.subkeys()) {
-    const std::optional<std::string> profile = list.text(L"ProfileImagePath", key.c_str());
+    const std::optional<std::string> profile = list.text(L"ProfileImagePath", key);
     if (!profile) continue;
     if (sid && _wcsicmp(key.c_str(), sid->c_str()) == 0) {
       profiles.own.push_back(*profile);
@@ -150,7 +137,10 @@ Profiles addProfiles(std::vector<ProtectedFolder>& folders) {
       folders.push_back({FolderRole::otherHome, *profile});
     }
   }
-  if (std::optional<std::string> own = environmentFolder("USERPROFILE")) profiles.own.push_back(*own);
+  const std::optional<std::string> variable = environmentFolder("USERPROFILE");
+  if (variable && std::find(profiles.own.begin(), profiles.own.end(), *variable) == profiles.own.end()) {
+    profiles.own.push_back(*variable);
+  }
   for (const std::string& own : profiles.own) addHome(folders, own);
   return profiles;
 }

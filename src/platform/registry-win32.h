@@ -8,24 +8,33 @@
 
 namespace platform {
 
+enum class RegistryRoot { machine, currentUser };
+
 // A registry key open for reading, closed when it goes; one that cannot be opened reads as
-// empty. Each value is read from the open key: under Wine every opening is a trip to its server.
+// empty. Read through ntdll, which every program loads anyway: the registry's own library
+// costs a Wine start several milliseconds more.
 class RegistryKey {
  public:
-  RegistryKey(HKEY root, const wchar_t* path);
+  RegistryKey(RegistryRoot root, std::wstring_view path);
   ~RegistryKey();
   RegistryKey(const RegistryKey&) = delete;
   RegistryKey& operator=(const RegistryKey&) = delete;
 
-  // A text value as UTF-8, environment strings ("%USERPROFILE%") expanded; none when the value
-  // is missing, holds no text or is empty. subkey, when given, is the key below this one.
-  std::optional<std::string> text(const wchar_t* value, const wchar_t* subkey = nullptr) const;
+  // A text value as UTF-8, environment strings ("%USERPROFILE%") expanded in an expandable
+  // one; none when the value is missing, holds no text or is empty. subkey, when given, names
+  // the key below this one that holds the value.
+  std::optional<std::string> text(std::wstring_view value, std::wstring_view subkey = {}) const;
 
   // The names of the keys directly below this one.
   std::vector<std::wstring> subkeys() const;
 
  private:
-  HKEY key_ = nullptr;
+  RegistryKey(HANDLE parent, std::wstring_view path);
+  HANDLE key_ = nullptr;
 };
+
+// The text form ("S-1-5-21-...") of the user this process runs as, the name of that user's
+// key in the list of profiles.
+std::optional<std::wstring> processUserSid();
 
 }  // namespace platform
