@@ -311,6 +311,45 @@ class WindowsFolders(TreeTestCase):
                 self.assertEqual(self.run_in(game), (0, b"", b""))
                 self.assertEqual(sorted(snapshot(game)), SWEPT)
 
+    def registry_value(self, key, name, kind, data):
+        """Sets one value in the prefix's registry for this test; the value it had, or its
+        absence, comes back afterwards."""
+        query = completed([RUNNER, "reg", "query", key, "/v", name], self.tmp)
+        lines = [line.split(None, 2) for line in query[1].decode("utf-8", "replace").splitlines()]
+        old = [words for words in lines if len(words) == 3 and words[0] == name]
+        if old:
+            self.addCleanup(completed, [RUNNER, "reg", "add", key, "/v", name, "/t", old[0][1], "/d", old[0][2], "/f"],
+                            self.tmp)
+        else:
+            self.addCleanup(completed, [RUNNER, "reg", "delete", key, "/f"] if name == "ProfileImagePath"
+                            else [RUNNER, "reg", "delete", key, "/v", name, "/f"], self.tmp)
+        self.assertEqual(completed([RUNNER, "reg", "add", key, "/v", name, "/t", kind, "/d", data, "/f"], self.tmp)[0], 0)
+
+    def test_folders_the_registry_records_elsewhere_are_refused_and_games_below_them_swept(self):
+        letter, root = self.spare_drive()
+        shell_folders = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\"
+        documents = letter + "Docs"
+        # The player moved Documents to another drive; another user of the machine has a
+        # profile there too.
+        self.registry_value(shell_folders + "User Shell Folders", "Personal", "REG_EXPAND_SZ", documents)
+        self.registry_value(shell_folders + "Shell Folders", "Personal", "REG_SZ", documents)
+        self.registry_value("HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\S-1-5-21-0-0-0-1999",
+                            "ProfileImagePath", "REG_SZ", letter + "Other")
+        cases = [("Docs", "a personal folder such as Desktop or Documents"),
+                 ("Docs/My Games", "a folder of saved games"),
+                 ("Other", "a user's home folder")]
+        for folder, reason in cases:
+            with self.subTest(folder=folder):
+                path = os.path.join(root, folder)
+                os.makedirs(path)
+                self.assertRefusedUntouched(path, refusal(letter + folder.replace("/", "\\"), reason))
+        for folder in ("Docs/My Games/Game", "Other/Games/Game"):
+            with self.subTest(game=folder):
+                game = os.path.join(root, folder)
+                make_tree(game, FIXTURE)
+                self.assertEqual(self.run_in(game), (0, b"", b""))
+                self.assertEqual(sorted(snapshot(game)), SWEPT)
+
     def test_another_spelling_is_refused_all_the_same(self):
         if " " in PROGRAM:
             self.skipTest("the program's path holds a space, which cmd would need quoted")
