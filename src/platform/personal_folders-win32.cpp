@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/absolute_folder-win32.h"
 #include "platform/registry-win32.h"
 
 namespace platform {
@@ -62,7 +63,7 @@ void addFolders(std::vector<ProtectedFolder>& folders, std::span<const PersonalF
   for (const wchar_t* path : kShellFolderKeys) {
     const RegistryKey key(root, path);
     for (const PersonalFolder& folder : table) {
-      const std::optional<std::string> recorded = folder.value ? key.text(folder.value) : std::nullopt;
+      const std::optional<std::string> recorded = folder.value ? absoluteFolder(key.text(folder.value)) : std::nullopt;
       if (!recorded) continue;
       folders.push_back({folder.role, *recorded});
       if (folder.value == kDocumentsValue) folders.push_back({FolderRole::savedGames, below(*recorded, kSavedGamesInDocuments)});

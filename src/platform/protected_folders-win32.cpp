@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/absolute_folder-win32.h"
 #include "platform/final_path-win32.h"
 #include "platform/personal_folders-win32.h"
 #include "platform/process.h"
@@ -30,11 +31,7 @@ std::optional<std::string> systemFolder(UINT(WINAPI* query)(LPWSTR, UINT)) {
   }
 }
 
-std::optional<std::string> environmentFolder(const char* name) {
-  std::optional<std::string> value = environmentVariable(name);
-  if (value && value->empty()) return std::nullopt;
-  return value;
-}
+std::optional<std::string> environmentFolder(const char* name) { return absoluteFolder(environmentVariable(name)); }
 
 void add(std::vector<ProtectedFolder>& folders, FolderRole role, const std::optional<std::string>& path) {
   if (path) folders.push_back({role, *path});
@@ -102,7 +99,7 @@ void addSystemFolders(std::vector<ProtectedFolder>& folders) {
   add(folders, FolderRole::system, systemFolder(GetSystemWow64DirectoryW));
   const RegistryKey recorded(RegistryRoot::machine, kCurrentVersion);
   for (const wchar_t* value : {L"ProgramFilesDir", L"ProgramFilesDir (x86)", L"ProgramW6432Dir"}) {
-    add(folders, FolderRole::programFiles, recorded.text(value));
+    add(folders, FolderRole::programFiles, absoluteFolder(recorded.text(value)));
   }
   for (const char* name : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"}) {
     add(folders, FolderRole::programFiles, environmentFolder(name));
@@ -118,18 +115,18 @@ struct Profiles {
 // caller's own and those of the others.
 Profiles addProfiles(std::vector<ProtectedFolder>& folders) {
   const RegistryKey list(RegistryRoot::machine, kProfileList);
-  add(folders, FolderRole::userProfiles, list.text(L"ProfilesDirectory"));
-  add(folders, FolderRole::applicationData, list.text(L"ProgramData"));
+  add(folders, FolderRole::userProfiles, absoluteFolder(list.text(L"ProfilesDirectory")));
+  add(folders, FolderRole::applicationData, absoluteFolder(list.text(L"ProgramData")));
   add(folders, FolderRole::applicationData, environmentFolder("ProgramData"));
-  add(folders, FolderRole::otherHome, list.text(L"Default"));
+  add(folders, FolderRole::otherHome, absoluteFolder(list.text(L"Default")));
   Profiles profiles;
-  if (std::optional<std::string> shared = list.text(L"Public")) {
+  if (std::optional<std::string> shared = absoluteFolder(list.text(L"Public"))) {
     folders.push_back({FolderRole::otherHome, *shared});
     profiles.shared.push_back(*shared);
   }
   const std::optional<std::wstring> sid = processUserSid();
   for (const std::wstring& key : list.subkeys()) {
-    const std::optional<std::string> profile = list.text(L"ProfileImagePath", key);
+    const std::optional<std::string> profile = absoluteFolder(list.text(L"ProfileImagePath", key));
     if (!profile) continue;
     if (sid && _wcsicmp(key.c_str(), sid->c_str()) == 0) {
       profiles.own.push_back(*profile);

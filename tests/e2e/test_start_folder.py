@@ -6,6 +6,7 @@ under Wine in a spare drive letter mapped to a temporary folder and in the test 
 system folders."""
 
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -315,9 +316,12 @@ class WindowsFolders(TreeTestCase):
         """Sets one value in the prefix's registry for this test; the value it had, or its
         absence, comes back afterwards."""
         query = completed([RUNNER, "reg", "query", key, "/v", name], self.tmp)
-        lines = [line.split(None, 2) for line in query[1].decode("utf-8", "replace").splitlines()]
-        old = [words for words in lines if len(words) == 3 and words[0] == name]
-        if old:
+        # reg sets a value's name, type and data apart by four spaces; a name may hold one.
+        lines = [re.match(r"^ {4}(.*?) {4}(REG_[A-Z_]+) {4}(.*)$", line.rstrip("\r"))
+                 for line in query[1].decode("utf-8", "replace").split("\n")]
+        old = [line.groups() for line in lines if line and line.group(1) == name]
+        if query[0] == 0:
+            self.assertEqual(len(old), 1, query)
             self.addCleanup(completed, [RUNNER, "reg", "add", key, "/v", name, "/t", old[0][1], "/d", old[0][2], "/f"],
                             self.tmp)
         else:
@@ -333,6 +337,9 @@ class WindowsFolders(TreeTestCase):
         # profile there too.
         self.registry_value(shell_folders + "User Shell Folders", "Personal", "REG_EXPAND_SZ", documents)
         self.registry_value(shell_folders + "Shell Folders", "Personal", "REG_SZ", documents)
+        # A value that names no folder by a full path names none: looked up from the working
+        # directory, "." would be every folder the program starts in.
+        self.registry_value(shell_folders + "Shell Folders", "My Music", "REG_SZ", ".")
         self.registry_value("HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\S-1-5-21-0-0-0-1999",
                             "ProfileImagePath", "REG_SZ", letter + "Other")
         cases = [("Docs", "a personal folder such as Desktop or Documents"),
