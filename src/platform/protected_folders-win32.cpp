@@ -106,6 +106,11 @@ void addSystemFolders(std::vector<ProtectedFolder>& folders) {
   }
 }
 
+// Each profile once, whatever number of sources name it by the same text.
+void addOnce(std::vector<std::string>& profiles, const std::optional<std::string>& profile) {
+  if (profile && std::find(profiles.begin(), profiles.end(), *profile) == profiles.end()) profiles.push_back(*profile);
+}
+
 struct Profiles {
   std::vector<std::string> own;     // the caller's profile, from each source
   std::vector<std::string> shared;  // the public profile
@@ -120,24 +125,20 @@ Profiles addProfiles(std::vector<ProtectedFolder>& folders) {
   add(folders, FolderRole::applicationData, environmentFolder("ProgramData"));
   add(folders, FolderRole::otherHome, absoluteFolder(list.text(L"Default")));
   Profiles profiles;
-  if (std::optional<std::string> shared = absoluteFolder(list.text(L"Public"))) {
-    folders.push_back({FolderRole::otherHome, *shared});
-    profiles.shared.push_back(*shared);
-  }
+  addOnce(profiles.shared, absoluteFolder(list.text(L"Public")));
+  addOnce(profiles.shared, environmentFolder("PUBLIC"));
+  for (const std::string& shared : profiles.shared) folders.push_back({FolderRole::otherHome, shared});
   const std::optional<std::wstring> sid = processUserSid();
   for (const std::wstring& key : list.subkeys()) {
     const std::optional<std::string> profile = absoluteFolder(list.text(L"ProfileImagePath", key));
     if (!profile) continue;
     if (sid && _wcsicmp(key.c_str(), sid->c_str()) == 0) {
-      profiles.own.push_back(*profile);
+      addOnce(profiles.own, profile);
     } else {
       folders.push_back({FolderRole::otherHome, *profile});
     }
   }
-  const std::optional<std::string> variable = environmentFolder("USERPROFILE");
-  if (variable && std::find(profiles.own.begin(), profiles.own.end(), *variable) == profiles.own.end()) {
-    profiles.own.push_back(*variable);
-  }
+  addOnce(profiles.own, environmentFolder("USERPROFILE"));
   for (const std::string& own : profiles.own) addHome(folders, own);
   return profiles;
 }
