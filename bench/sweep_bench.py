@@ -10,8 +10,9 @@ copying tool goes that deep), and must be swept away entirely by both.
 Usage: bench/run [--sizes 10000,100000] [--chain 16000] [--runs 5] [--program build/native/tarnSweep]
 
 With --windows it times the Windows program under Wine instead, against the plainest Windows
-sweep (bench/plain_sweep-win32.cpp: full paths, no link checks), on the tree of 10,000 files
-and on a chain of 400 nested folders with one removable file in each."""
+sweep (bench/plain_sweep-win32.cpp: full paths, no link checks): first the cost of a start in
+an empty folder, time and peak memory, then the tree of 10,000 files and a chain of 400 nested
+folders with one removable file in each."""
 
 import argparse
 import os
@@ -179,6 +180,35 @@ def measure_windows(name, lay_out_template, runs, commands, env, scratch):
             "times": {n: statistics.median(t) for n, t in times.items()}}
 
 
+def measure_windows_startup(runs, commands, env, peak_memory, scratch):
+    """The fixed cost of a start: each command in an empty folder, alternating; median wall
+    times, the median of their ratios and each one's highest peak resident size (KiB)."""
+    empty = os.path.join(scratch, "empty")
+    os.mkdir(empty)
+    names = list(commands)
+    times, peaks = {n: [] for n in names}, {n: [] for n in names}
+    ratios = []
+    for run in range(runs + 1):
+        for n in names if run % 2 == 0 else reversed(names):
+            with open(os.path.join(scratch, "peak"), "w+b") as report:
+                # The report goes to a file: a pipe would be held open by Wine's server.
+                started = time.perf_counter()
+                done = subprocess.run([peak_memory] + commands[n], cwd=empty, env=env, stdout=subprocess.DEVNULL,
+                                      stderr=report)
+                elapsed = time.perf_counter() - started
+                report.seek(0)
+                peak = int(report.read().split()[-1])
+            if done.returncode != 0 or os.listdir(empty):
+                sys.exit(f"bench: {n} failed in an empty folder")
+            if run > 0:
+                times[n].append(elapsed)
+                peaks[n].append(peak)
+        if run > 0:
+            ratios.append(times[names[0]][-1] / times[names[1]][-1])
+    return {"ratio": statistics.median(ratios), "times": {n: statistics.median(t) for n, t in times.items()},
+            "peaks": {n: max(p) for n, p in peaks.items()}}
+
+
 def main_windows(args):
     here = os.path.dirname(os.path.abspath(__file__))
     build = os.path.join(here, "..", "build", "windows")
@@ -193,8 +223,14 @@ def main_windows(args):
           "tarnSweep and the plain sweep alternate")
     print(f"{'tree':>22} {'entries':>9} {'left':>8} {'tarnSweep':>10} {'plain':>10} {'ratio':>6}")
     try:
-        for name, lay_out_template in (("10000 files", lambda root: lay_out(root, 10000)),
-                                       ("chain of 400 folders", lambda root: lay_out_chain(root, 400))):
+        with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
+            r = measure_windows_startup(args.runs, commands, env, os.path.abspath(args.peak_memory), scratch)
+        print(f"{'start-up, empty folder':>22} {0:>9} {0:>8} {r['times']['tarnSweep']:>9.3f}s "
+              f"{r['times']['plain']:>9.3f}s {r['ratio']:>6.2f}   peak KiB {r['peaks']['tarnSweep']} against "
+              f"{r['peaks']['plain']} ({r['peaks']['tarnSweep'] / r['peaks']['plain']:.2f})")
+        trees = [("10000 files", lambda root: lay_out(root, 10000)),
+                 ("chain of 400 folders", lambda root: lay_out_chain(root, 400))]
+        for name, lay_out_template in [] if args.startup_only else trees:
             with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
                 r = measure_windows(name, lay_out_template, args.runs, commands, env, scratch)
             print(f"{r['name']:>22} {r['entries']:>9} {r['left']:>8} {r['times']['tarnSweep']:>9.3f}s "
@@ -213,6 +249,7 @@ def main():
     parser.add_argument("--program", default=None, help="the program to time (default: the build's own)")
     parser.add_argument("--peak-memory", default=os.path.join(build, "bench", "peak_memory"))
     parser.add_argument("--windows", action="store_true", help="the Windows program under Wine against a plain Windows sweep")
+    parser.add_argument("--startup-only", action="store_true", help="with --windows: only the start in an empty folder")
     args = parser.parse_args()
     if args.windows:
         return main_windows(args)

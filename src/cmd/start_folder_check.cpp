@@ -66,6 +66,14 @@ std::optional<platform::FolderRole> steamLibraryRoleOfStart(const std::string& s
   return role;
 }
 
+// One query per distinct path: the system's sources name many folders more than once.
+std::optional<platform::FolderIdentity> identityOf(const std::string& path, const std::vector<ProtectedCandidate>& known) {
+  for (const ProtectedCandidate& candidate : known) {
+    if (candidate.folder.path == path) return candidate.folder.identity;
+  }
+  return platform::identifyFolder(path);
+}
+
 }  // namespace
 
 std::optional<platform::FolderRole> protectedRole(const IdentifiedFolder& start,
@@ -88,7 +96,7 @@ void startFolderGuard() {
   if (start.empty()) return;  // nothing would be swept
   std::vector<ProtectedCandidate> candidates;
   for (platform::ProtectedFolder& folder : platform::protectedFolders(start)) {
-    std::optional<platform::FolderIdentity> identity = platform::identifyFolder(folder.path);
+    std::optional<platform::FolderIdentity> identity = identityOf(folder.path, candidates);
     candidates.push_back({folder.role, {std::move(folder.path), std::move(identity)}});
   }
   // "." names the working directory whatever length its path has.

@@ -1,7 +1,7 @@
 #include <windows.h>
-#include <shellapi.h>
 #include <tlhelp32.h>
 
+#include "platform/command_line_words.h"
 #include "platform/process.h"
 #include "platform/wide_path-win32.h"
 
@@ -72,13 +72,12 @@ MaybeError writeText(Stream stream, std::string_view text) {
 // Nothing to settle: a write to a pipe without a reader already fails as a write.
 void prepareProcess() {}
 
+// Split here by the system's rules rather than by the shell's splitter: loading the shell
+// for it alone doubles the start-up time and memory of a sweep under Wine.
 std::vector<std::string> argumentWords(const StartArguments&) {
-  int count = 0;
-  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  const std::vector<std::u16string> words = commandLineWords(utf16Units(GetCommandLineW()));
   std::vector<std::string> result;
-  if (!words) return result;
-  for (int i = 1; i < count; ++i) result.push_back(narrowText(words[i]));
-  LocalFree(words);
+  for (std::size_t i = 1; i < words.size(); ++i) result.push_back(utf8FromUtf16(words[i]));
   return result;
 }
 

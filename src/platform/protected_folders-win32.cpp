@@ -1,53 +1,40 @@
 #include <windows.h>
-// The known-folder identifiers are defined here, so only the ones used are linked in.
-#include <initguid.h>
-#include <knownfolders.h>
-#include <shlobj.h>
 
+#include <algorithm>
 #include <optional>
 
-#include "platform/final_path-win32.h"
+#include "platform/absolute_folder-win32.h"
+#include "platform/folder_path.h"
+#include "platform/personal_folders-win32.h"
 #include "platform/process.h"
 #include "platform/protected_folders.h"
+#include "platform/registry-win32.h"
 #include "platform/wide_path-win32.h"
 
+// Every folder is taken from each place the system records it, without the shell: a failed
+// look-up of one source (a profile folder gone, a variable unset) never removes what another
+// source gives, and each one more can only refuse more.
 namespace platform {
 namespace {
 
-struct KnownProtectedFolder {
-  const KNOWNFOLDERID* id;
-  FolderRole role;
-};
+constexpr const wchar_t* kProfileList = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+constexpr const wchar_t* kCurrentVersion = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 
-const KnownProtectedFolder kKnownProtectedFolders[] = {
-    {&FOLDERID_Windows, FolderRole::windows},
-    {&FOLDERID_System, FolderRole::system},
-    {&FOLDERID_SystemX86, FolderRole::system},
-    {&FOLDERID_ProgramFiles, FolderRole::programFiles},
-    {&FOLDERID_ProgramFilesX86, FolderRole::programFiles},
-    {&FOLDERID_ProgramFilesX64, FolderRole::programFiles},
-    {&FOLDERID_UserProfiles, FolderRole::userProfiles},
-};
-
-// Through an item list, which the shell frees itself: the path form would need the COM allocator.
-std::optional<std::string> knownFolder(const KNOWNFOLDERID& id) {
-  PIDLIST_ABSOLUTE list = nullptr;
-  if (FAILED(SHGetKnownFolderIDList(id, KF_FLAG_DEFAULT, nullptr, &list))) return std::nullopt;
-  std::wstring buffer(32768, L'\0');
-  const bool found = SHGetPathFromIDListEx(list, buffer.data(), static_cast<DWORD>(buffer.size()), GPFIDL_DEFAULT);
-  ILFree(list);
-  if (!found || buffer[0] == 0) return std::nullopt;
-  return narrowText(buffer.c_str());
+// A folder the system names through a call that fills a buffer and returns the length.
+std::optional<std::string> systemFolder(UINT(WINAPI* query)(LPWSTR, UINT)) {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const UINT length = query(buffer.data(), static_cast<UINT>(buffer.size()));
+    if (length == 0) return std::nullopt;
+    if (length < buffer.size()) return narrowText(buffer.data(), length);
+    buffer.resize(length);  // too small: length is the size needed, terminator included
+  }
 }
 
-// The path as the system resolves it, links followed ("\\?\D:\..."); none when it cannot tell.
-std::optional<std::string> resolvedPath(const std::string& path) {
-  HANDLE handle = openToQuery(widePath(path));
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  const std::optional<std::wstring> final = finalPath(handle, VOLUME_NAME_DOS);
-  CloseHandle(handle);
-  if (!final) return std::nullopt;
-  return narrowText(final->data(), final->size());
+std::optional<std::string> environmentFolder(const char* name) { return absoluteFolder(environmentVariable(name)); }
+
+void add(std::vector<ProtectedFolder>& folders, FolderRole role, const std::optional<std::string>& path) {
+  if (path) folders.push_back({role, *path});
 }
 
 bool isNetworkPath(const std::string& path) {
@@ -76,11 +63,13 @@ void addNamedAncestors(std::vector<ProtectedFolder>& folders, std::string path) 
   }
 }
 
-// A home folder, and what lies above it both by its name and as it is on disk.
+// A home folder, and what lies above it both by its name and as it is on disk (when that is
+// another text than the name's own long form: each folder named is one more query).
 void addHome(std::vector<ProtectedFolder>& folders, const std::string& home) {
   folders.push_back({FolderRole::home, home});
   addNamedAncestors(folders, home);
-  if (const std::optional<std::string> resolved = resolvedPath(home)) addNamedAncestors(folders, *resolved);
+  const std::optional<std::string> resolved = resolvedPath(home);
+  if (resolved && *resolved != "\\\\?\\" + home) addNamedAncestors(folders, *resolved);
 }
 
 // Under Wine the user's Linux home is their home too: a Linux console opens there, and the
@@ -94,16 +83,65 @@ std::optional<std::string> wineLinuxHome() {
   return home->substr(kNtPrefix.size());
 }
 
+void addSystemFolders(std::vector<ProtectedFolder>& folders) {
+  add(folders, FolderRole::windows, systemFolder(GetWindowsDirectoryW));
+  add(folders, FolderRole::system, systemFolder(GetSystemDirectoryW));
+  add(folders, FolderRole::system, systemFolder(GetSystemWow64DirectoryW));
+  const RegistryKey recorded(RegistryRoot::machine, kCurrentVersion);
+  for (const wchar_t* value : {L"ProgramFilesDir", L"ProgramFilesDir (x86)", L"ProgramW6432Dir"}) {
+    add(folders, FolderRole::programFiles, absoluteFolder(recorded.text(value)));
+  }
+  for (const char* name : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"}) {
+    add(folders, FolderRole::programFiles, environmentFolder(name));
+  }
+}
+
+// Each profile once, whatever number of sources name it by the same text.
+void addOnce(std::vector<std::string>& profiles, const std::optional<std::string>& profile) {
+  if (profile && std::find(profiles.begin(), profiles.end(), *profile) == profiles.end()) profiles.push_back(*profile);
+}
+
+struct Profiles {
+  std::vector<std::string> own;     // the caller's profile, from each source
+  std::vector<std::string> shared;  // the public profile
+};
+
+// The profiles folder and every profile the system lists; each profile is a home, the
+// caller's own and those of the others.
+Profiles addProfiles(std::vector<ProtectedFolder>& folders) {
+  const RegistryKey list(RegistryRoot::machine, kProfileList);
+  add(folders, FolderRole::userProfiles, absoluteFolder(list.text(L"ProfilesDirectory")));
+  add(folders, FolderRole::applicationData, absoluteFolder(list.text(L"ProgramData")));
+  add(folders, FolderRole::applicationData, environmentFolder("ProgramData"));
+  add(folders, FolderRole::otherHome, absoluteFolder(list.text(L"Default")));
+  Profiles profiles;
+  addOnce(profiles.shared, absoluteFolder(list.text(L"Public")));
+  addOnce(profiles.shared, environmentFolder("PUBLIC"));
+  for (const std::string& shared : profiles.shared) folders.push_back({FolderRole::otherHome, shared});
+  const std::optional<std::wstring> sid = processUserSid();
+  for (const std::wstring& key : list.subkeys()) {
+    const std::optional<std::string> profile = absoluteFolder(list.text(L"ProfileImagePath", key));
+    if (!profile) continue;
+    if (sid && _wcsicmp(key.c_str(), sid->c_str()) == 0) {
+      addOnce(profiles.own, profile);
+    } else {
+      folders.push_back({FolderRole::otherHome, *profile});
+    }
+  }
+  addOnce(profiles.own, environmentFolder("USERPROFILE"));
+  for (const std::string& own : profiles.own) addHome(folders, own);
+  return profiles;
+}
+
 }  // namespace
 
 std::vector<ProtectedFolder> protectedFolders(const std::string& workingDirectory) {
   std::vector<ProtectedFolder> folders;
   addRootOf(folders, workingDirectory);
   if (const std::optional<std::string> resolved = resolvedPath(workingDirectory)) addRootOf(folders, *resolved);
-  for (const KnownProtectedFolder& known : kKnownProtectedFolders) {
-    if (const std::optional<std::string> path = knownFolder(*known.id)) folders.push_back({known.role, *path});
-  }
-  if (const std::optional<std::string> profile = knownFolder(FOLDERID_Profile)) addHome(folders, *profile);
+  addSystemFolders(folders);
+  const Profiles profiles = addProfiles(folders);
+  addPersonalFolders(folders, profiles.own, profiles.shared);
   if (const std::optional<std::string> linuxHome = wineLinuxHome()) addHome(folders, *linuxHome);
   return folders;
 }

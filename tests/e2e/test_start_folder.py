@@ -6,6 +6,7 @@ under Wine in a spare drive letter mapped to a temporary folder and in the test 
 system folders."""
 
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -17,6 +18,8 @@ from harness import ON_WINDOWS, PROGRAM, RUNNER, TreeTestCase, make_tree, remove
 FIXTURE = ["a.log", "README", "keep.exe", "sub/b.dat", "sub/keep.txt"]
 SWEPT = ["keep.exe", "sub", "sub/keep.txt"]
 NOBODY = 65534
+# The profile's own folders that Wine links into the Linux home.
+PROFILE_LINKS = ["Desktop", "Documents", "Downloads", "Music", "Pictures", "Videos"]
 
 
 def outside(entries, folder):
@@ -223,10 +226,12 @@ class WindowsFolders(TreeTestCase):
         self.assertEqual(len(names), 1, names)
         return names[0]
 
-    def test_the_prefix_system_folders_and_the_profile_are_refused(self):
+    def system_folder_cases(self):
+        """The prefix's folders the program refuses since it first refused any: each as its
+        names below drive_c, as the program shows it, and why."""
         wine_note = " (Wine starts a program there when it cannot enter the folder it was started in)"
         profile = self.profile_name()
-        cases = [
+        return [
             ((), "C:\\", "the root of a drive"),
             (("windows",), "C:\\windows", "the Windows folder" + wine_note),
             (("windows", "system32"), "C:\\windows\\system32", "the system folder"),
@@ -236,9 +241,121 @@ class WindowsFolders(TreeTestCase):
             (("users",), "C:\\users", "the folder of user profiles"),
             (("users", profile), "C:\\users\\" + profile, "your home folder"),
         ]
+
+    def assertEveryCaseRefused(self, cases):
         for names, shown, reason in cases:
             with self.subTest(folder=shown):
                 self.assertRefusedUntouched(self.prefix_folder(*names), refusal(shown, reason))
+
+    def test_the_prefix_system_folders_and_the_profile_are_refused(self):
+        self.assertEveryCaseRefused(self.system_folder_cases())
+
+    def without_profile_folder_links(self, replacement=None):
+        """Takes the links Wine makes from the profile's own folders into the Linux home away
+        for this test, as a player may have done, and puts them back afterwards. With
+        replacement "folder", an empty real folder stands in each one's place meanwhile."""
+        profile = self.prefix_folder("users", self.profile_name())
+        for name in PROFILE_LINKS:
+            path = os.path.join(profile, name)
+            if not os.path.islink(path):
+                self.skipTest("the profile's %s is no link into the Linux home here" % name)
+        for name in PROFILE_LINKS:
+            path = os.path.join(profile, name)
+            target = os.readlink(path)
+            os.remove(path)
+            self.addCleanup(os.symlink, target, path)
+            if replacement == "folder":
+                os.mkdir(path)
+                self.addCleanup(remove_tree, path)
+
+    def test_every_refusal_holds_when_the_known_folders_cannot_be_looked_up(self):
+        # Without these folders every known-folder query fails under Wine 8.
+        self.without_profile_folder_links()
+        self.assertEveryCaseRefused(self.system_folder_cases())
+
+    def made_for_the_test(self, *names):
+        """The prefix folder, made for this test (and removed after it) when it is missing."""
+        path = self.prefix_folder(*names)
+        if not os.path.exists(path):
+            os.makedirs(path)
+            self.addCleanup(remove_tree, path)
+        return path
+
+    def test_the_users_own_folders_are_refused_exactly_and_a_game_below_them_is_swept(self):
+        self.without_profile_folder_links(replacement="folder")
+        profile = self.profile_name()
+        personal, saves, settings = ("a personal folder such as Desktop or Documents", "a folder of saved games",
+                                     "a folder of application settings and data")
+        cases = [(("users", profile, name), personal) for name in PROFILE_LINKS]
+        cases += [
+            (("users", profile, "Saved Games"), saves),
+            (("users", profile, "Documents", "My Games"), saves),
+            (("users", profile, "AppData"), settings),
+            (("users", profile, "AppData", "Local"), settings),
+            (("users", profile, "AppData", "LocalLow"), settings),
+            (("users", profile, "AppData", "Roaming"), settings),
+            (("ProgramData",), settings),
+            (("users", "Public"), "a user's home folder"),
+        ]
+        cases += [(("users", "Public", name), personal) for name in PROFILE_LINKS]
+        for names, reason in cases:
+            shown = "C:\\" + "\\".join(names)
+            with self.subTest(folder=shown):
+                self.made_for_the_test(*names)
+                self.assertRefusedUntouched(self.prefix_folder(*names), refusal(shown, reason))
+        for names in [("users", profile, "Documents", "My Games", "Game"), ("users", profile, "Saved Games", "Game"),
+                      ("users", profile, "Desktop", "Game"), ("users", profile, "AppData", "Local", "Game"),
+                      ("users", "Public", "Documents", "Game")]:
+            with self.subTest(game="\\".join(names)):
+                game = self.made_for_the_test(*names)
+                make_tree(game, FIXTURE)
+                self.assertEqual(self.run_in(game), (0, b"", b""))
+                self.assertEqual(sorted(snapshot(game)), SWEPT)
+
+    def registry_value(self, key, name, kind, data):
+        """Sets one value in the prefix's registry for this test; the value it had, or its
+        absence, comes back afterwards."""
+        query = completed([RUNNER, "reg", "query", key, "/v", name], self.tmp)
+        # reg sets a value's name, type and data apart by four spaces; a name may hold one.
+        lines = [re.match(r"^ {4}(.*?) {4}(REG_[A-Z_]+) {4}(.*)$", line.rstrip("\r"))
+                 for line in query[1].decode("utf-8", "replace").split("\n")]
+        old = [line.groups() for line in lines if line and line.group(1) == name]
+        if query[0] == 0:
+            self.assertEqual(len(old), 1, query)
+            self.addCleanup(completed, [RUNNER, "reg", "add", key, "/v", name, "/t", old[0][1], "/d", old[0][2], "/f"],
+                            self.tmp)
+        else:
+            self.addCleanup(completed, [RUNNER, "reg", "delete", key, "/f"] if name == "ProfileImagePath"
+                            else [RUNNER, "reg", "delete", key, "/v", name, "/f"], self.tmp)
+        self.assertEqual(completed([RUNNER, "reg", "add", key, "/v", name, "/t", kind, "/d", data, "/f"], self.tmp)[0], 0)
+
+    def test_folders_the_registry_records_elsewhere_are_refused_and_games_below_them_swept(self):
+        letter, root = self.spare_drive()
+        shell_folders = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\"
+        documents = letter + "Docs"
+        # The player moved Documents to another drive; another user of the machine has a
+        # profile there too.
+        self.registry_value(shell_folders + "User Shell Folders", "Personal", "REG_EXPAND_SZ", documents)
+        self.registry_value(shell_folders + "Shell Folders", "Personal", "REG_SZ", documents)
+        # A value that names no folder by a full path names none: looked up from the working
+        # directory, "." would be every folder the program starts in.
+        self.registry_value(shell_folders + "Shell Folders", "My Music", "REG_SZ", ".")
+        self.registry_value("HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\S-1-5-21-0-0-0-1999",
+                            "ProfileImagePath", "REG_SZ", letter + "Other")
+        cases = [("Docs", "a personal folder such as Desktop or Documents"),
+                 ("Docs/My Games", "a folder of saved games"),
+                 ("Other", "a user's home folder")]
+        for folder, reason in cases:
+            with self.subTest(folder=folder):
+                path = os.path.join(root, folder)
+                os.makedirs(path)
+                self.assertRefusedUntouched(path, refusal(letter + folder.replace("/", "\\"), reason))
+        for folder in ("Docs/My Games/Game", "Other/Games/Game"):
+            with self.subTest(game=folder):
+                game = os.path.join(root, folder)
+                make_tree(game, FIXTURE)
+                self.assertEqual(self.run_in(game), (0, b"", b""))
+                self.assertEqual(sorted(snapshot(game)), SWEPT)
 
     def test_another_spelling_is_refused_all_the_same(self):
         if " " in PROGRAM:

@@ -9,7 +9,9 @@ import sys
 import unittest
 
 PROGRAM, VERSION = sys.argv[1], sys.argv[2]
-SYSTEM_DLLS = {"kernel32.dll", "ntdll.dll", "shell32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll"}
+# Only what every Windows program loads anyway: under Wine each further DLL makes every start
+# slower and larger (the shell doubled both).
+SYSTEM_DLLS = {"kernel32.dll", "ntdll.dll", "msvcrt.dll"}
 SIZE_LIMIT = 256 * 1024
 
 
