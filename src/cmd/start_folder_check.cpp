@@ -1,6 +1,7 @@
 #include "cmd/start_folder_check.h"
 
 #include "cli/quote.h"
+#include "folders/lexical_path.h"
 #include "platform/process.h"
 #include "platform/working_directory.h"
 
@@ -39,8 +40,11 @@ const char* roleText(platform::FolderRole role) {
 // started in (one too long for it, say): the user never chose that folder.
 constexpr const char* kWineStartNote = " (Wine starts a program there when it cannot enter the folder it was started in)";
 
+// A folder that cannot be examined (its parent not searchable) is compared by its path's plain
+// form: a trailing or doubled slash, or a "." in a password entry, must not let a home through.
 bool sameFolder(const IdentifiedFolder& a, const IdentifiedFolder& b) {
-  return a.identity && b.identity ? *a.identity == *b.identity : a.path == b.path;
+  if (a.identity && b.identity) return *a.identity == *b.identity;
+  return folders::lexicallyNormal(a.path) == folders::lexicallyNormal(b.path);
 }
 
 }  // namespace
