@@ -14,11 +14,16 @@ struct FolderPlace {
   std::optional<std::uint64_t> mountId;  // none where the system cannot name mounts
 };
 
-// Whether the starting folder (start: its path; here: the folder; parent: what ".." leads to)
-// is the root of a mounted file system, such as a USB drive or a partition, rather than a
-// folder of one. A bind mount of a folder is not: the mount table (mountInfo, the text of
-// /proc/self/mountinfo, none when it cannot be read) tells the two apart.
-bool startsAtFileSystemRoot(std::string_view start, const FolderPlace& here, const FolderPlace& parent,
-                            const std::optional<std::string>& mountInfo);
+enum class StartMount {
+  none,            // the start is a folder of the file system it lies on
+  fileSystemRoot,  // the root of a mounted file system: a USB drive, a partition
+  boundFolder,     // a folder of a file system mounted there by a bind mount (handed into a container)
+};
+
+// What is mounted at the starting folder (start: its path; here: the folder; parent: what
+// ".." leads to). The mount table (mountInfo, the text of /proc/self/mountinfo, none when it
+// cannot be read) tells a file system's root from a bound folder.
+StartMount mountAtStart(std::string_view start, const FolderPlace& here, const FolderPlace& parent,
+                        const std::optional<std::string>& mountInfo);
 
 }  // namespace folders

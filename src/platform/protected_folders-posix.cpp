@@ -148,27 +148,37 @@ std::optional<folders::FolderPlace> placeOf(const char* path) {
   return place;
 }
 
-// The starting folder is the root of a USB drive or a partition, not a folder on one.
-bool startsAtMountRoot(const std::string& start) {
+// Whether a USB drive, a partition or a bound folder is mounted at the starting folder.
+folders::StartMount mountAtStart(const std::string& start) {
   const std::optional<folders::FolderPlace> here = placeOf("."), parent = placeOf("..");
-  if (!here || !parent) return false;
-  return folders::startsAtFileSystemRoot(start, *here, *parent, fileText("/proc/self/mountinfo"));
+  if (!here || !parent) return folders::StartMount::none;
+  return folders::mountAtStart(start, *here, *parent, fileText("/proc/self/mountinfo"));
 }
 
-// The starting folder lies directly in "/", "/usr", "/usr/local" or "/var", by what ".." leads
-// to and, where that cannot be examined, by the folder its path names above it.
-bool startsInSystemFolderParent(const std::string& start) {
+// Which of "/", "/usr", "/usr/local" and "/var" the starting folder lies directly in, by what
+// ".." leads to and, where that cannot be examined, by the folder its path names above it.
+std::optional<std::string_view> systemFolderParentOf(const std::string& start) {
   const std::size_t cut = start.rfind('/');
   const std::string namedParent = cut == std::string::npos ? std::string() : start.substr(0, std::max<std::size_t>(cut, 1));
   const std::optional<FolderIdentity> parents[] = {identifyFolder(".."), identifyFolder(namedParent)};
   for (const std::string_view systemFolder : folders::kSystemFolderParents) {
-    if (systemFolder == namedParent) return true;
+    if (systemFolder == namedParent) return systemFolder;
     const std::optional<FolderIdentity> identity = identifyFolder(std::string(systemFolder));
     for (const std::optional<FolderIdentity>& parent : parents) {
-      if (identity && parent == identity) return true;
+      if (identity && parent == identity) return systemFolder;
     }
   }
-  return false;
+  return std::nullopt;
+}
+
+// A folder directly in one of them is the system's, but for a folder bound directly in "/"
+// under a name the system never gives its own: a game folder handed into a container.
+bool isSystemFolder(const std::string& start, folders::StartMount mount) {
+  const std::optional<std::string_view> parent = systemFolderParentOf(start);
+  if (!parent) return false;
+  const bool handedIn = *parent == "/" && mount == folders::StartMount::boundFolder &&
+                        !folders::isSystemFolderNameInRoot(start.substr(start.rfind('/') + 1));
+  return !handedIn;
 }
 
 }  // namespace
@@ -180,8 +190,9 @@ std::vector<ProtectedFolder> protectedFolders(const std::string& workingDirector
       {FolderRole::otherHome, "/root"},
   };
   addHomes(folders);
-  if (startsAtMountRoot(workingDirectory)) folders.push_back({FolderRole::mountRoot, workingDirectory});
-  if (startsInSystemFolderParent(workingDirectory)) folders.push_back({FolderRole::osFolder, workingDirectory});
+  const folders::StartMount mount = mountAtStart(workingDirectory);
+  if (mount == folders::StartMount::fileSystemRoot) folders.push_back({FolderRole::mountRoot, workingDirectory});
+  if (isSystemFolder(workingDirectory, mount)) folders.push_back({FolderRole::osFolder, workingDirectory});
   for (const std::string_view folder : folders::kSystemGameFolders) folders.push_back({FolderRole::osFolder, std::string(folder)});
   return folders::distinctFolders(std::move(folders));
 }

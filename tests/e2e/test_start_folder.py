@@ -225,10 +225,11 @@ class LinuxRoot(TreeTestCase):
         os.makedirs(os.path.join(self.tmp, "proc"))
         make_tree(self.tmp, ["etc/passwd"])
         write_text(os.path.join(self.tmp, "etc", "passwd"), "root:x:0:0::/home/player:/bin/sh\n")
-        for folder in ["/", "/home", "/home/player", "/home/player/Documents", "/opt/G2"] + self.OS_FOLDERS + self.GAMES:
+        for folder in ["/", "/home", "/home/player", "/home/player/Documents", "/opt/G2", "/opt/G3", "/opt/R"] + \
+                self.OS_FOLDERS + self.GAMES:
             make_tree(self.inside(folder), FIXTURE)
         os.symlink("usr/bin", os.path.join(self.tmp, "bin"))  # merged /usr
-        for point in ("/media/usb", "/mnt/part", "/srv/handed", "/srv/fromusb"):
+        for point in ("/media/usb", "/mnt/part", "/srv/handed", "/srv/fromusb", "/game", "/run"):
             os.makedirs(self.inside(point))
         self.namespace = MountNamespace(self)
 
@@ -236,8 +237,9 @@ class LinuxRoot(TreeTestCase):
         return os.path.join(self.tmp, folder.lstrip("/"))
 
     def mount_drives(self, with_proc=True):
-        """A USB drive and a partition (each a tmpfs), a game folder handed in by a bind mount,
-        and a folder of the drive handed in by another."""
+        """A USB drive and a partition (each a tmpfs), game folders handed in by bind mounts (one
+        directly in the root, as into a container), a folder of the drive handed in by another,
+        and a folder bound where the system has one of its own."""
         if with_proc:
             self.namespace.mount("--bind", "/proc", self.inside("/proc"))  # the sanitizer builds read it
         for drive in ("/media/usb", "/mnt/part"):
@@ -247,6 +249,8 @@ class LinuxRoot(TreeTestCase):
                                        'echo "$f" > "$f"; done' % files, self.inside(drive)])
             self.assertEqual(made.status, 0, made.stderr)
         self.namespace.mount("--bind", self.inside("/opt/G2"), self.inside("/srv/handed"))
+        self.namespace.mount("--bind", self.inside("/opt/G3"), self.inside("/game"))
+        self.namespace.mount("--bind", self.inside("/opt/R"), self.inside("/run"))
         self.namespace.mount("--bind", self.inside("/media/usb/SteamLibrary/steamapps/common/G"),
                              self.inside("/srv/fromusb"))
 
@@ -284,20 +288,23 @@ class LinuxRoot(TreeTestCase):
             ("/bin", "/usr/bin", os_folder),  # through the link, as the system names it
             ("/media/usb", "/media/usb", "the root of a mounted file system"),
             ("/mnt/part", "/mnt/part", "the root of a mounted file system"),
+            ("/run", "/run", os_folder),  # bound, but under a name of the system's own
         ] + [(folder, folder, os_folder) for folder in self.OS_FOLDERS])
         self.assertEqual(os.listdir(self.inside("/proc")), [])
 
     def test_a_game_below_them_and_a_folder_handed_in_by_a_bind_mount_are_swept(self):
         self.mount_drives()
-        self.assertSwept(self.GAMES + ["/srv/handed", "/srv/fromusb", "/media/usb/SteamLibrary/steamapps/common/G"])
+        self.assertSwept(self.GAMES + ["/srv/handed", "/game", "/srv/fromusb", "/media/usb/SteamLibrary/steamapps/common/G"])
         self.assertIn("a.log", os.listdir(self.inside("/home/player")))
 
     @unittest.skipIf(SANITIZED, "the sanitizers' runtime needs /proc")
     def test_without_the_mount_table_another_device_than_the_parents_is_refused(self):
         self.mount_drives(with_proc=False)
         mounted = "the root of a mounted file system"
-        # A folder handed in from another device is refused too: the safe side, without the table.
-        self.assertRefusals([("/media/usb", "/media/usb", mounted), ("/srv/fromusb", "/srv/fromusb", mounted)])
+        # Without the table a bound folder cannot be told from the system's own or from a drive:
+        # a folder handed in directly in the root, or from another device, is refused too.
+        self.assertRefusals([("/media/usb", "/media/usb", mounted), ("/srv/fromusb", "/srv/fromusb", mounted),
+                             ("/game", "/game", "a folder of the operating system")])
         self.assertSwept(["/srv/handed", "/opt/G"])
 
 

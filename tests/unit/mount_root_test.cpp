@@ -49,6 +49,9 @@ FolderPlace place(std::uint64_t device, std::uint64_t inode, std::optional<std::
   return {device, inode, mount};
 }
 
+using folders::StartMount;
+constexpr StartMount kNone = StartMount::none, kRoot = StartMount::fileSystemRoot, kBound = StartMount::boundFolder;
+
 TEST(MountRoot, AFileSystemsRootIsOneAndABindMountOfAFolderIsNot) {
   const std::optional<std::string> table = kMountInfo, unreadable;
   const FolderPlace media = place(1, 50, 22), mnt = place(1, 60, 22), srv = place(1, 70, 22);
@@ -57,32 +60,32 @@ TEST(MountRoot, AFileSystemsRootIsOneAndABindMountOfAFolderIsNot) {
     const char* start;
     FolderPlace here, parent;
     const std::optional<std::string>& mountInfo;
-    bool root;
+    StartMount mount;
   } cases[] = {
-      {"a USB drive", "/media/alice/USB Stick", place(17, 1, 30), media, table, true},
-      {"a partition", "/mnt/data", place(2, 2, 31), mnt, table, true},
-      {"a folder bound from another device", "/srv/game", place(2, 900, 32), srv, table, false},
-      {"a folder bound from the same device", "/srv/game", place(1, 900, 32), srv, table, false},
-      {"a folder on the partition", "/mnt/data/games", place(2, 800, 31), place(2, 2, 31), table, false},
-      {"the process's root", "/", place(1, 2, 22), place(1, 2, 22), table, false},
-      {"what lies under a covered mount point", "/mnt/covered", place(3, 2, 33), mnt, table, true},
+      {"a USB drive", "/media/alice/USB Stick", place(17, 1, 30), media, table, kRoot},
+      {"a partition", "/mnt/data", place(2, 2, 31), mnt, table, kRoot},
+      {"a folder bound from another device", "/srv/game", place(2, 900, 32), srv, table, kBound},
+      {"a folder bound from the same device", "/srv/game", place(1, 900, 32), srv, table, kBound},
+      {"a folder on the partition", "/mnt/data/games", place(2, 800, 31), place(2, 2, 31), table, kNone},
+      {"the process's root", "/", place(1, 2, 22), place(1, 2, 22), table, kNone},
+      {"what lies under a covered mount point", "/mnt/covered", place(3, 2, 33), mnt, table, kRoot},
       // Where the system names no mounts, the mount seen at the start's path decides.
-      {"a USB drive, by path", "/media/alice/USB Stick", place(17, 1, {}), place(1, 50, {}), table, true},
-      {"a bound folder, by path", "/srv/game", place(2, 900, {}), place(1, 70, {}), table, false},
-      {"the top of a covered point, by path", "/mnt/covered", place(2, 901, {}), place(1, 60, {}), table, false},
-      {"a folder on the partition, by path", "/mnt/data/games", place(2, 800, {}), place(2, 2, {}), table, false},
+      {"a USB drive, by path", "/media/alice/USB Stick", place(17, 1, {}), place(1, 50, {}), table, kRoot},
+      {"a bound folder, by path", "/srv/game", place(2, 900, {}), place(1, 70, {}), table, kBound},
+      {"the top of a covered point, by path", "/mnt/covered", place(2, 901, {}), place(1, 60, {}), table, kBound},
+      {"a folder on the partition, by path", "/mnt/data/games", place(2, 800, {}), place(2, 2, {}), table, kNone},
       // Where the mount table cannot tell, another device than the parent's is a root.
-      {"unlisted mount", "/media/new", place(18, 1, 40), media, table, true},
-      {"unlisted mount, same device", "/media/new", place(1, 1, 40), media, table, false},
-      {"unreadable table, other device", "/srv/game", place(2, 900, 32), srv, unreadable, true},
-      {"unreadable table, same device", "/srv/game", place(1, 900, 32), srv, unreadable, false},
-      {"unreadable table, one mount", "/mnt/data/games", place(2, 800, 31), place(2, 2, 31), unreadable, false},
-      {"unreadable table, no mount ids", "/mnt/data", place(2, 2, {}), place(1, 60, {}), unreadable, true},
-      {"unreadable table, no mount ids, same device", "/opt/G", place(1, 5, {}), place(1, 4, {}), unreadable, false},
+      {"unlisted mount", "/media/new", place(18, 1, 40), media, table, kRoot},
+      {"unlisted mount, same device", "/media/new", place(1, 1, 40), media, table, kNone},
+      {"unreadable table, other device", "/srv/game", place(2, 900, 32), srv, unreadable, kRoot},
+      {"unreadable table, same device", "/srv/game", place(1, 900, 32), srv, unreadable, kNone},
+      {"unreadable table, one mount", "/mnt/data/games", place(2, 800, 31), place(2, 2, 31), unreadable, kNone},
+      {"unreadable table, no mount ids", "/mnt/data", place(2, 2, {}), place(1, 60, {}), unreadable, kRoot},
+      {"unreadable table, no mount ids, same device", "/opt/G", place(1, 5, {}), place(1, 4, {}), unreadable, kNone},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(folders::startsAtFileSystemRoot(c.start, c.here, c.parent, c.mountInfo), c.root);
+    EXPECT_EQ(folders::mountAtStart(c.start, c.here, c.parent, c.mountInfo), c.mount);
   }
 }
 
