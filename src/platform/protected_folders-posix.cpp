@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include "folders/distinct_folders.h"
 #include "folders/home_folders.h"
@@ -76,26 +77,40 @@ Homes listedHomes() {
   return homes;
 }
 
-// "/a/b/c" gives "/a/b", "/a" and "/": the folders above it by name.
+// "/a/b/c" gives "/a/b", "/a" and "/": the folders above it by name ("/a/./b//c/" and
+// "/a/x/../b/c" too).
 void addNamedAncestors(std::vector<ProtectedFolder>& folders, std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  path = folders::lexicallyNormal(path);
   for (std::size_t cut; path.size() > 1 && (cut = path.rfind('/')) != std::string::npos;) {
     path.erase(cut == 0 ? 1 : cut);
     folders.push_back({FolderRole::aboveHome, path});
   }
 }
 
-// The folders above it as they are on disk, which differ from the named ones when a link leads
-// to it ("/home" a link to "/usr/home" puts it below "/usr"): ".." after ".." up to the root.
-void addActualAncestors(std::vector<ProtectedFolder>& folders, std::string path) {
+struct FolderOnDisk {
+  std::string path;
+  FolderIdentity identity;
+};
+
+// The folders above path as they are on disk, nearest first and at most limit of them: ".."
+// after ".." up to the root.
+std::vector<FolderOnDisk> actualAncestors(std::string path, std::size_t limit) {
+  std::vector<FolderOnDisk> above;
   std::optional<FolderIdentity> below = identifyFolder(path);
-  while (below) {
+  while (below && above.size() < limit) {
     path += "/..";
-    std::optional<FolderIdentity> above = identifyFolder(path);
-    if (!above || *above == *below) return;
-    folders.push_back({FolderRole::aboveHome, path});
-    below = std::move(above);
+    std::optional<FolderIdentity> folder = identifyFolder(path);
+    if (!folder || *folder == *below) break;
+    above.push_back({path, *folder});
+    below = std::move(folder);
   }
+  return above;
+}
+
+// The folders above it as they are on disk, which differ from the named ones when a link leads
+// to it ("/home" a link to "/usr/home" puts it below "/usr").
+void addActualAncestors(std::vector<ProtectedFolder>& folders, const std::string& path) {
+  for (FolderOnDisk& folder : actualAncestors(path, SIZE_MAX)) folders.push_back({FolderRole::aboveHome, std::move(folder.path)});
 }
 
 std::string userDirsTextIn(const std::string& configFolder) {
@@ -109,7 +124,7 @@ bool isMissing(const std::string& path) {
   return stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-void addFoldersOfHome(std::vector<ProtectedFolder>& folders, const std::string& home, std::string userDirsText,
+void addFoldersOfHome(std::vector<ProtectedFolder>& folders, const std::string& home, std::string_view userDirsText,
                       FolderRole role) {
   if (isMissing(home)) {
     folders.push_back({role, home});
@@ -118,9 +133,18 @@ void addFoldersOfHome(std::vector<ProtectedFolder>& folders, const std::string& 
   for (ProtectedFolder& folder : folders::foldersOfHome(home, userDirsText, role)) folders.push_back(std::move(folder));
 }
 
-// The caller's homes with what lies above them, and the folders in every listed home, with
-// each home's own names for its user folders. Another user's folders count as much as the
-// caller's: started with sudo in /home/alice/Documents, the caller is root, the loss alice's.
+// Whether the start may lie in home, as far below it as a user's folder can lie. A home that
+// cannot be examined may hold it: its folders are then compared by their texts.
+bool startMayLieIn(const std::vector<FolderOnDisk>& aboveStart, const std::string& home) {
+  const std::optional<FolderIdentity> identity = identifyFolder(home);
+  return !identity || std::any_of(aboveStart.begin(), aboveStart.end(),
+                                  [&](const FolderOnDisk& folder) { return folder.identity == *identity; });
+}
+
+// The caller's homes with what lies above them and what they hold, and every other listed
+// home. Another user's folders count as much as the caller's (started with sudo in
+// /home/alice/Documents, the caller is root, the loss alice's), but they are looked for only
+// in a home the start lies in: a machine may list thousands of homes, some mounted on demand.
 void addHomes(std::vector<ProtectedFolder>& folders) {
   const Homes homes = listedHomes();
   const std::optional<std::string> configHome = environmentVariable("XDG_CONFIG_HOME");
@@ -133,8 +157,14 @@ void addHomes(std::vector<ProtectedFolder>& folders) {
     addNamedAncestors(folders, home);
     addActualAncestors(folders, home);
   }
+  constexpr std::size_t kDeepestUserFolder = 16;  // levels below its home
+  const std::vector<FolderOnDisk> aboveStart = actualAncestors(".", homes.others.empty() ? 0 : kDeepestUserFolder);
   for (const std::string& home : homes.others) {
-    addFoldersOfHome(folders, home, userDirsTextIn(folders::joinedPath(home, ".config")), FolderRole::otherHome);
+    if (startMayLieIn(aboveStart, home)) {
+      addFoldersOfHome(folders, home, userDirsTextIn(folders::joinedPath(home, ".config")), FolderRole::otherHome);
+    } else {
+      folders.push_back({FolderRole::otherHome, home});
+    }
   }
 }
 

@@ -76,7 +76,7 @@ class LinuxHome(TreeTestCase):
         self.env_home = os.path.join(t, "envhome")  # what HOME names
         self.config_home = os.path.join(t, "xdgconfig")  # what XDG_CONFIG_HOME names
         self.downloads = os.path.join(t, "elsewhere", "dl")  # named by an absolute path
-        for folder in self.refused_as_player() + self.swept():
+        for folder in self.refused_as_player() + self.swept() + [os.path.join(self.alice, ".local", "share", "Steam")]:
             make_tree(folder[0] if isinstance(folder, tuple) else folder, FIXTURE)
         os.symlink(os.path.join("real", "homes"), os.path.join(t, "homes"))
         write_text(os.path.join(self.home, ".config", "user-dirs.dirs"),
@@ -189,6 +189,7 @@ class LinuxHome(TreeTestCase):
             (self.alice, "a user's home folder"),
             (os.path.join(self.alice, "Documents"), "a personal folder such as Desktop or Documents"),
             (os.path.join(self.alice, "Musik"), "a personal folder such as Desktop or Documents"),
+            (os.path.join(self.alice, ".local", "share", "Steam"), "Steam's own folder"),
             (self.home, "a user's home folder"),
             (os.path.join(self.home, "Downloads"), "a personal folder such as Desktop or Documents"),
             (self.bob, "a user's home folder"),  # root can examine it
