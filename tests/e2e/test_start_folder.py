@@ -1,9 +1,10 @@
 """Starting folders that are never a game's installation folder, end to end: the program
 refuses them with one line and status 1 and touches nothing, and still sweeps a game below
-them. Never against the machine's own root or home: on Linux the program runs as a user whose
-home is a temporary folder, and in a private mount namespace whose root is a temporary folder;
-under Wine in a spare drive letter mapped to a temporary folder and in the test prefix's own
-system folders."""
+them. Never against the machine's own root or home: on Linux the program runs as users whose
+homes are temporary folders listed in a password file mounted in a private mount namespace,
+and as root in a root made of a temporary folder, with drives and bind mounts mounted in the
+namespace only; under Wine in a spare drive letter mapped to a temporary folder and in the
+test prefix's own system folders."""
 
 import os
 import shutil
