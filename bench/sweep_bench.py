@@ -137,10 +137,16 @@ def measure_chain(depth, runs, program, peak_memory, scratch):
     return {**r, "files": depth, "entries": 2 * depth}
 
 
+def measure_empty(runs, program, peak_memory, scratch):
+    """The start-up alone, the start-folder check included: an empty folder."""
+    r = measure(os.makedirs, runs, program, peak_memory, scratch)
+    return {**r, "files": 0, "entries": 0}
+
+
 def report(label, r):
-    per = {n: r["times"][n] / r["entries"] * 1e9 for n in r["times"]}
-    print(f"{label:>13} {r['entries']:>9} {r['left']:>8} {r['times']['tarnSweep']:>9.3f}s {r['times']['find']:>9.3f}s "
-          f"{r['ratio']:>6.2f} {per['tarnSweep']:>12.0f} {per['find']:>14.0f} {r['peaks']['tarnSweep']:>12} {r['peaks']['find']:>14}")
+    per = {n: "%.0f" % (r["times"][n] / r["entries"] * 1e9) if r["entries"] else "-" for n in r["times"]}
+    print(f"{label:>13} {r['entries']:>9} {r['left']:>8} {r['times']['tarnSweep']:>9.4f}s {r['times']['find']:>9.4f}s "
+          f"{r['ratio']:>6.2f} {per['tarnSweep']:>12} {per['find']:>14} {r['peaks']['tarnSweep']:>12} {r['peaks']['find']:>14}")
 
 
 def wall_time(command, cwd, env):
@@ -257,6 +263,8 @@ def main():
     print(f"machine: {os.cpu_count()} cores; {args.runs} counted runs per command after a warm-up; tarnSweep and find alternate")
     print(f"{'files':>13} {'entries':>9} {'left':>8} {'tarnSweep':>10} {'find':>10} {'ratio':>6} "
           f"{'ns/entry ts':>12} {'ns/entry find':>14} {'peak KiB ts':>12} {'peak KiB find':>14}")
+    with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
+        report("empty", measure_empty(max(args.runs, 50), program, peak_memory, scratch))
     for size in (int(s) for s in args.sizes.split(",") if s):
         with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
             report(str(size), measure_tree(size, args.runs, program, peak_memory, scratch))

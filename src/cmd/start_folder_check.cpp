@@ -1,6 +1,8 @@
 #include "cmd/start_folder_check.h"
 
 #include "cli/quote.h"
+#include "folders/distinct_folders.h"
+#include "folders/lexical_path.h"
 #include "folders/steam_library.h"
 #include "platform/folder_path.h"
 #include "platform/process.h"
@@ -49,8 +51,11 @@ std::optional<platform::FolderRole> moreTelling(std::optional<platform::FolderRo
   return *a < *b ? a : b;
 }
 
+// A folder that cannot be examined (its parent not searchable) is compared by its path's plain
+// form: a trailing or doubled slash, or a "." in a password entry, must not let a home through.
 bool sameFolder(const IdentifiedFolder& a, const IdentifiedFolder& b) {
-  return a.identity && b.identity ? *a.identity == *b.identity : a.path == b.path;
+  if (a.identity && b.identity) return *a.identity == *b.identity;
+  return folders::lexicallyNormal(a.path) == folders::lexicallyNormal(b.path);
 }
 
 // What the starting folder is to a Steam library: by the names on its path as reported and as
@@ -64,14 +69,6 @@ std::optional<platform::FolderRole> steamLibraryRoleOfStart(const std::string& s
     role = moreTelling(role, platform::FolderRole::steamLibrary);
   }
   return role;
-}
-
-// One query per distinct path: the system's sources name many folders more than once.
-std::optional<platform::FolderIdentity> identityOf(const std::string& path, const std::vector<ProtectedCandidate>& known) {
-  for (const ProtectedCandidate& candidate : known) {
-    if (candidate.folder.path == path) return candidate.folder.identity;
-  }
-  return platform::identifyFolder(path);
 }
 
 }  // namespace
@@ -95,8 +92,9 @@ void startFolderGuard() {
   const std::string start = platform::workingDirectory();
   if (start.empty()) return;  // nothing would be swept
   std::vector<ProtectedCandidate> candidates;
-  for (platform::ProtectedFolder& folder : platform::protectedFolders(start)) {
-    std::optional<platform::FolderIdentity> identity = identityOf(folder.path, candidates);
+  // One query per distinct path: the system's sources name many folders more than once.
+  for (platform::ProtectedFolder& folder : folders::distinctFolders(platform::protectedFolders(start))) {
+    std::optional<platform::FolderIdentity> identity = platform::identifyFolder(folder.path);
     candidates.push_back({folder.role, {std::move(folder.path), std::move(identity)}});
   }
   // "." names the working directory whatever length its path has.

@@ -23,7 +23,8 @@ struct ProtectedCandidate {
 
 // What the starting folder is among the protected folders, the most telling role when it is
 // several; none when it is none of them. Folders are compared by identity; where either
-// identity is unknown, by their paths' exact texts.
+// identity is unknown, by their paths' texts in plain form (a Linux path's lexical normal form;
+// other paths exactly).
 std::optional<platform::FolderRole> protectedRole(const IdentifiedFolder& start,
                                                   const std::vector<ProtectedCandidate>& candidates);
 

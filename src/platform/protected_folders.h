@@ -37,7 +37,8 @@ struct ProtectedFolder {
 };
 
 // This system's folders that a sweep must never start in, as far as the system can report
-// them. The roots depend on where the sweep would start: workingDirectory.
+// them. Some depend on where the sweep would start, workingDirectory: the root it lies on, and
+// on Linux whether it is itself a mounted file system's root or a system folder.
 std::vector<ProtectedFolder> protectedFolders(const std::string& workingDirectory);
 
 }  // namespace platform

@@ -65,11 +65,14 @@ def make_tree(root, files=(), folders=()):
         write(os.path.join(root, name), name.encode("utf-8", "surrogateescape"))
 
 
-def snapshot(root):
+def snapshot(root, leave_out=()):
     """Every path below root (relative, '/'-separated) with what it is: a link's target, a
-    file's content hash and mode, or 'dir'. Links are recorded, never followed."""
+    file's content hash and mode, or 'dir'. Links are recorded, never followed. The folders
+    named in leave_out (directly in root: a /proc mounted there) are not looked into."""
     entries = {}
     for folder, dirs, files in os.walk(root, followlinks=False):
+        if folder == root:
+            dirs[:] = [name for name in dirs if name not in leave_out]
         for name in dirs + files:
             path = os.path.join(folder, name)
             rel = os.path.relpath(path, root).replace(os.sep, "/")
@@ -159,11 +162,11 @@ class MountNamespace:
         os.makedirs(folder, exist_ok=True)
         self.mount("-o", "loop", image, folder)
 
-    def snapshot(self, root):
+    def snapshot(self, root, leave_out=()):
         """What snapshot() tells of root, as seen inside the namespace."""
-        script = "import json, sys; from harness import snapshot; print(json.dumps(snapshot(sys.argv[1])))"
+        script = "import json, sys; from harness import snapshot; print(json.dumps(snapshot(sys.argv[1], sys.argv[2:])))"
         here = os.path.dirname(os.path.abspath(__file__))
-        done = self.run([sys.executable, "-c", script, root], wd=here)
+        done = self.run([sys.executable, "-c", script, root, *leave_out], wd=here)
         self.test.assertEqual(done.status, 0, done.stderr)
         return json.loads(done.stdout)
 

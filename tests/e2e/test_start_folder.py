@@ -1,9 +1,10 @@
 """Starting folders that are never a game's installation folder, end to end: the program
 refuses them with one line and status 1 and touches nothing, and still sweeps a game below
-them. Never against the machine's own root or home: on Linux the program runs as a user whose
-home is a temporary folder, and in a private mount namespace whose root is a temporary folder;
-under Wine in a spare drive letter mapped to a temporary folder and in the test prefix's own
-system folders."""
+them. Never against the machine's own root or home: on Linux the program runs as users whose
+homes are temporary folders listed in a password file mounted in a private mount namespace,
+and as root in a root made of a temporary folder, with drives and bind mounts mounted in the
+namespace only; under Wine in a spare drive letter mapped to a temporary folder and in the
+test prefix's own system folders."""
 
 import os
 import re
@@ -13,7 +14,8 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import ON_WINDOWS, PROGRAM, RUNNER, TreeTestCase, make_tree, remove_tree, snapshot
+from harness import (ON_WINDOWS, PROGRAM, RUNNER, SANITIZED, MountNamespace, TreeTestCase, make_tree, remove_tree,
+                     snapshot, write)
 
 FIXTURE = ["a.log", "README", "keep.exe", "sub/b.dat", "sub/keep.txt"]
 SWEPT = ["keep.exe", "sub", "sub/keep.txt"]
@@ -49,70 +51,170 @@ def completed(args, cwd, env=None):
     return done.returncode, done.stdout, done.stderr
 
 
+def lock_down(folder, mode=0o700):
+    """Keeps the unprivileged user out of folder (the tests' cleanup gives the rights back)."""
+    os.chown(folder, 0, 0)
+    os.chmod(folder, mode)
+
+
 @unittest.skipIf(ON_WINDOWS, "the password database is a Linux matter")
 class LinuxHome(TreeTestCase):
-    """Runs as an unprivileged user whose home, from a password file mounted over /etc/passwd
-    in a private mount namespace, is a temporary folder reached through a link."""
+    """Runs as a user the password database lists, or as one it does not, or as root, with a
+    password file of several users mounted over /etc/passwd in a private mount namespace. Every
+    home is a temporary folder; the caller's is reached through a link."""
+
+    PLAYER, ALICE, BOB, UNLISTED = NOBODY, 1001, 1002, 4242
 
     def setUp(self):
         super().setUp()
         reason = namespaces_refused()
         if reason:
             self.skipTest(reason)
-        # The user's home is tmp/real/homes/player; the password file spells it through the
-        # link tmp/homes and with a trailing separator.
-        self.home = os.path.join(self.tmp, "real", "homes", "player")
-        for folder in (self.tmp, os.path.join(self.tmp, "real"), os.path.dirname(self.home), self.home):
-            make_tree(folder, FIXTURE)
-        make_tree(os.path.join(self.home, "Games", "Game"), FIXTURE)
-        os.symlink(os.path.join("real", "homes"), os.path.join(self.tmp, "homes"))
-        for folder, dirs, files in os.walk(self.tmp):
-            for name in [folder] + [os.path.join(folder, n) for n in dirs + files]:
-                os.lchown(name, NOBODY, NOBODY)  # everything here is the user's own to remove
+        t = self.tmp
+        # The player's home is tmp/real/homes/player, which the password file spells through
+        # the link tmp/homes and with a trailing separator; alice's lies beside it. Bob's home
+        # lies in a folder only root may search, and its entry is oddly spelled.
+        self.home = os.path.join(t, "real", "homes", "player")
+        self.alice = os.path.join(t, "real", "homes", "alice")
+        self.bob = os.path.join(t, "locked", "bob")
+        self.env_home = os.path.join(t, "envhome")  # what HOME names
+        self.config_home = os.path.join(t, "xdgconfig")  # what XDG_CONFIG_HOME names
+        self.downloads = os.path.join(t, "elsewhere", "dl")  # named by an absolute path
+        for folder in self.refused_as_player() + self.swept() + [os.path.join(self.alice, ".local", "share", "Steam")]:
+            make_tree(folder[0] if isinstance(folder, tuple) else folder, FIXTURE)
+        os.symlink(os.path.join("real", "homes"), os.path.join(t, "homes"))
+        write_text(os.path.join(self.home, ".config", "user-dirs.dirs"),
+                   '# the user\'s folders\nXDG_DOCUMENTS_DIR="$HOME/Dokumente"\nXDG_DOWNLOAD_DIR="%s"\n' % self.downloads)
+        write_text(os.path.join(self.config_home, "user-dirs.dirs"), 'XDG_PICTURES_DIR="$HOME/Bilder"\n')
+        write_text(os.path.join(self.alice, ".config", "user-dirs.dirs"), 'XDG_MUSIC_DIR="$HOME/Musik"\n')
+        self.give_to(self.PLAYER)
         # The password file and the program lie elsewhere, where no sweep reaches them.
         self.outside = tempfile.mkdtemp(prefix="tarnsweep-e2e-passwd-")
         self.addCleanup(remove_tree, self.outside)
         os.chmod(self.outside, 0o755)
         self.passwd = os.path.join(self.outside, "passwd")
-        with open(self.passwd, "w") as f:
-            f.write("player:x:%d:%d::%s/:/bin/sh\n" % (NOBODY, NOBODY, os.path.join(self.tmp, "homes", "player")))
+        entries = [
+            "root:x:0:0::%s:/bin/sh" % os.path.join(t, "roothome"),
+            "player:x:%d:%d::%s/:/bin/sh" % (self.PLAYER, self.PLAYER, os.path.join(t, "homes", "player")),
+            "alice:x:%d:%d:Alice,,,:%s:/bin/bash" % (self.ALICE, self.ALICE, self.alice),
+            "bob:x:%d:%d::%s//./bob/:/bin/sh" % (self.BOB, self.BOB, os.path.join(t, "locked")),
+        ]
+        write_text(self.passwd, "\n".join(entries) + "\n")
         self.program = shutil.copy(PROGRAM, os.path.join(self.outside, "tarnSweep"))
         os.chmod(self.program, 0o755)
 
-    def run_as_player(self, cwd, home_variable):
-        script = ('mount --make-rprivate / && mount --bind "$0" /etc/passwd && '
-                  'exec setpriv --reuid=%d --regid=%d --clear-groups "$1"' % (NOBODY, NOBODY))
-        return completed(["unshare", "--mount", "--fork", "--", "sh", "-c", script, self.passwd, self.program], cwd,
-                         env={"HOME": home_variable})
+    def give_to(self, uid):
+        """Makes everything here the user's own to remove, but for the folder around bob's home."""
+        for folder, dirs, files in os.walk(self.tmp):
+            for name in [folder] + [os.path.join(folder, n) for n in dirs + files]:
+                os.lchown(name, uid, uid)
+        lock_down(os.path.dirname(self.bob))
 
-    def test_the_home_folder_and_every_folder_above_it_are_refused(self):
-        game = os.path.join(self.home, "Games", "Game")
-        cases = [
-            (self.home, "your home folder"),
-            (os.path.dirname(self.home), "above your home folder"),
+    def refused_as_player(self):
+        """Each folder refused to the player, with its reason."""
+        h, a = self.home, self.alice
+        personal, data, steam = ("a personal folder such as Desktop or Documents",
+                                 "a folder of application settings and data", "Steam's own folder")
+        return [
+            (h, "your home folder"),
+            (os.path.dirname(h), "above your home folder"),
             (os.path.join(self.tmp, "real"), "above your home folder"),  # above it only past the link
             (self.tmp, "above your home folder"),
+            (self.env_home, "your home folder"),
+        ] + [(os.path.join(h, name), personal) for name in ("Desktop", "Documents", "Downloads", "Music", "Pictures",
+                                                              "Videos", "Dokumente", "Bilder")] + [
+            (self.downloads, personal),
+            (os.path.join(self.env_home, "Documents"), personal),
+        ] + [(os.path.join(h, name), data) for name in (".local", ".local/share", ".config", ".cache")] + [
+            (self.config_home, data),
+            (os.path.join(h, ".steam"), steam),
+            (os.path.join(h, ".local", "share", "Steam"), steam),
+            (a, "a user's home folder"),
+            (os.path.join(a, "Documents"), personal),
+            (os.path.join(a, "Musik"), personal),
+            (os.path.join(a, ".config"), data),
+            (self.bob, "a user's home folder"),  # by its entry's text in plain form: it cannot be examined
         ]
+
+    def swept(self):
+        """Game folders below all of these, which are swept as ever."""
+        return [os.path.join(self.home, "Games", "Game"), os.path.join(self.home, "Documents", "Game"),
+                os.path.join(self.home, ".local", "share", "Steam", "steamapps", "common", "Game"),
+                os.path.join(self.alice, "Games", "Game"), os.path.join(self.env_home, "Games", "Game"),
+                os.path.join(self.bob, "Games", "Game")]
+
+    def run_as(self, uid, cwd):
+        # setpriv drops root only after the folder is entered, so a start below the locked
+        # folder is possible.
+        become = 'exec "$1"' if uid == 0 else 'exec setpriv --reuid=%d --regid=%d --clear-groups "$1"' % (uid, uid)
+        script = 'mount --make-rprivate / && mount --bind "$0" /etc/passwd && ' + become
+        environment = {key: value for key, value in os.environ.items() if key not in ("HOME", "XDG_CONFIG_HOME")}
+        environment.update(HOME=self.env_home, XDG_CONFIG_HOME=self.config_home)
+        done = subprocess.run(["unshare", "--mount", "--fork", "--", "sh", "-c", script, self.passwd, self.program],
+                              cwd=cwd, env=environment, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        return done.returncode, done.stdout, done.stderr
+
+    def assertRefusals(self, uid, cases):
         for cwd, reason in cases:
-            with self.subTest(cwd=cwd):
+            with self.subTest(uid=uid, cwd=cwd):
                 before = snapshot(self.tmp)
-                # HOME names a game folder: only the password database counts.
-                self.assertEqual(self.run_as_player(cwd, home_variable=game), (1, b"", refusal(cwd, reason)))
+                self.assertEqual(self.run_as(uid, cwd), (1, b"", refusal(cwd, reason)))
                 self.assertEqual(snapshot(self.tmp), before)
 
-    def test_a_game_below_the_home_is_swept(self):
-        game = os.path.join(self.home, "Games", "Game")
-        before = snapshot(self.tmp)
-        self.assertEqual(self.run_as_player(game, home_variable=game), (0, b"", b""))
-        self.assertEqual(sorted(snapshot(game)), SWEPT)
-        self.assertEqual(outside(snapshot(self.tmp), "real/homes/player/Games/Game"),
-                         outside(before, "real/homes/player/Games/Game"))
+    def assertSwept(self, uid, games):
+        for game in games:
+            with self.subTest(uid=uid, game=game):
+                before = snapshot(self.tmp)
+                self.assertEqual(self.run_as(uid, game), (0, b"", b""))
+                self.assertEqual(sorted(snapshot(game)), SWEPT)
+                rel = os.path.relpath(game, self.tmp)
+                self.assertEqual(outside(snapshot(self.tmp), rel), outside(before, rel))
+
+    def test_the_homes_and_the_users_own_folders_are_refused(self):
+        self.assertRefusals(self.PLAYER, self.refused_as_player())
+
+    def test_a_game_below_any_of_them_is_swept(self):
+        self.assertSwept(self.PLAYER, self.swept())
+
+    def test_without_an_entry_home_names_the_callers_home(self):
+        self.give_to(self.UNLISTED)
+        self.assertRefusals(self.UNLISTED, [
+            (self.env_home, "your home folder"),
+            (self.tmp, "above your home folder"),
+            (os.path.join(self.env_home, "Documents"), "a personal folder such as Desktop or Documents"),
+            (self.home, "a user's home folder"),
+        ])
+        self.assertSwept(self.UNLISTED, [os.path.join(self.env_home, "Games", "Game")])
+
+    def test_root_is_refused_every_users_home_and_own_folders(self):
+        # As started with sudo in another user's home, whose ~/.ssh has files without extension.
+        make_tree(os.path.join(self.alice, ".ssh"), ["id_rsa", "authorized_keys", "known_hosts", "config"])
+        self.assertRefusals(0, [
+            (self.alice, "a user's home folder"),
+            (os.path.join(self.alice, "Documents"), "a personal folder such as Desktop or Documents"),
+            (os.path.join(self.alice, "Musik"), "a personal folder such as Desktop or Documents"),
+            (os.path.join(self.alice, ".local", "share", "Steam"), "Steam's own folder"),
+            (self.home, "a user's home folder"),
+            (os.path.join(self.home, "Downloads"), "a personal folder such as Desktop or Documents"),
+            (self.bob, "a user's home folder"),  # root can examine it
+        ])
+        self.assertSwept(0, [os.path.join(self.alice, "Games", "Game")])
+
+
+def write_text(path, text):
+    write(path, text.encode())
 
 
 @unittest.skipIf(ON_WINDOWS, "a chroot is a Linux matter")
 class LinuxRoot(TreeTestCase):
-    """Runs in a private mount namespace whose root is a temporary folder holding the program,
-    the libraries it loads and a password file that gives root the home /home/player."""
+    """Runs as root in a root made of a temporary folder, inside a private mount namespace:
+    the program, the libraries it loads, a password file that gives root the home /home/player,
+    the system's folders, and file systems and bind mounts mounted in the namespace only."""
+
+    OS_FOLDERS = ["/etc", "/usr", "/var", "/tmp", "/opt", "/srv", "/media", "/mnt", "/usr/bin", "/usr/lib", "/usr/share",
+                  "/usr/local", "/usr/games", "/usr/local/bin", "/usr/local/games", "/var/lib", "/var/log",
+                  "/usr/share/games"]
+    GAMES = ["/opt/G", "/usr/share/games/G", "/usr/local/games/G", "/usr/games/G", "/home/player/Games/G"]
 
     def setUp(self):
         super().setUp()
@@ -127,10 +229,35 @@ class LinuxRoot(TreeTestCase):
             shutil.copy(library, target)
         os.makedirs(os.path.join(self.tmp, "proc"))
         make_tree(self.tmp, ["etc/passwd"])
-        with open(os.path.join(self.tmp, "etc", "passwd"), "w") as f:
-            f.write("root:x:0:0::/home/player:/bin/sh\n")
-        for folder in ("", "home", "home/player", "home/player/Games/Game", "game"):
-            make_tree(os.path.join(self.tmp, folder), FIXTURE)
+        write_text(os.path.join(self.tmp, "etc", "passwd"), "root:x:0:0::/home/player:/bin/sh\n")
+        for folder in ["/", "/home", "/home/player", "/home/player/Documents", "/opt/G2", "/opt/G3", "/opt/R"] + \
+                self.OS_FOLDERS + self.GAMES:
+            make_tree(self.inside(folder), FIXTURE)
+        os.symlink("usr/bin", os.path.join(self.tmp, "bin"))  # merged /usr
+        for point in ("/media/usb", "/mnt/part", "/srv/handed", "/srv/fromusb", "/game", "/run"):
+            os.makedirs(self.inside(point))
+        self.namespace = MountNamespace(self)
+
+    def inside(self, folder):
+        return os.path.join(self.tmp, folder.lstrip("/"))
+
+    def mount_drives(self, with_proc=True):
+        """A USB drive and a partition (each a tmpfs), game folders handed in by bind mounts (one
+        directly in the root, as into a container), a folder of the drive handed in by another,
+        and a folder bound where the system has one of its own."""
+        if with_proc:
+            self.namespace.mount("--bind", "/proc", self.inside("/proc"))  # the sanitizer builds read it
+        for drive in ("/media/usb", "/mnt/part"):
+            self.namespace.mount("-t", "tmpfs", "tarnsweep-test", self.inside(drive))
+            files = " ".join(FIXTURE + ["SteamLibrary/steamapps/common/G/" + name for name in FIXTURE])
+            made = self.namespace.run(["sh", "-c", 'cd "$0" && for f in %s; do mkdir -p "$(dirname "$f")" && '
+                                       'echo "$f" > "$f"; done' % files, self.inside(drive)])
+            self.assertEqual(made.status, 0, made.stderr)
+        self.namespace.mount("--bind", self.inside("/opt/G2"), self.inside("/srv/handed"))
+        self.namespace.mount("--bind", self.inside("/opt/G3"), self.inside("/game"))
+        self.namespace.mount("--bind", self.inside("/opt/R"), self.inside("/run"))
+        self.namespace.mount("--bind", self.inside("/media/usb/SteamLibrary/steamapps/common/G"),
+                             self.inside("/srv/fromusb"))
 
     @staticmethod
     def libraries():
@@ -138,25 +265,52 @@ class LinuxRoot(TreeTestCase):
         return sorted({word for word in listed if word.startswith("/")})
 
     def run_inside(self, folder):
-        # /proc is mounted inside only: the sanitizer builds read it.
-        script = 'mount --bind /proc "$0/proc" && exec unshare --root="$0" --wd="$1" /tarnSweep'
-        return completed(["unshare", "--mount", "--fork", "--", "sh", "-c", script, self.tmp, folder], self.tmp)
+        done = self.namespace.run(["env", "-i", "HOME=/home/player", "unshare", "--root=" + self.tmp, "--wd=" + folder,
+                                   "/tarnSweep"])
+        return done.status, done.stdout, done.stderr
 
-    def test_the_root_is_refused_before_what_else_it_is(self):
-        for folder, reason in (("/", "the root of the file system"), ("/home", "above your home folder"),
-                               ("/home/player", "your home folder")):
+    def assertRefusals(self, cases):
+        for folder, shown, reason in cases:
             with self.subTest(folder=folder):
-                before = snapshot(self.tmp)
-                self.assertEqual(self.run_inside(folder), (1, b"", refusal(folder, reason)))
-                self.assertEqual(snapshot(self.tmp), before)
-        self.assertEqual(os.listdir(os.path.join(self.tmp, "proc")), [])
+                before = self.namespace.snapshot(self.tmp, leave_out=["proc"])
+                self.assertEqual(self.run_inside(folder), (1, b"", refusal(shown, reason)))
+                self.assertEqual(self.namespace.snapshot(self.tmp, leave_out=["proc"]), before)
 
-    def test_a_game_below_the_root_or_the_home_is_swept(self):
-        for folder in ("/game", "/home/player/Games/Game"):
+    def assertSwept(self, folders):
+        for folder in folders:
             with self.subTest(folder=folder):
                 self.assertEqual(self.run_inside(folder), (0, b"", b""))
-                self.assertEqual(sorted(snapshot(os.path.join(self.tmp, folder.lstrip("/")))), SWEPT)
-        self.assertIn("a.log", os.listdir(os.path.join(self.tmp, "home", "player")))
+                self.assertEqual(sorted(self.namespace.snapshot(self.inside(folder))), SWEPT)
+
+    def test_the_root_the_home_the_systems_folders_and_the_drives_are_refused(self):
+        self.mount_drives()
+        os_folder = "a folder of the operating system"
+        self.assertRefusals([
+            ("/", "/", "the root of the file system"),  # before what else it is
+            ("/home", "/home", "the folder of user profiles"),
+            ("/home/player", "/home/player", "your home folder"),
+            ("/home/player/Documents", "/home/player/Documents", "a personal folder such as Desktop or Documents"),
+            ("/bin", "/usr/bin", os_folder),  # through the link, as the system names it
+            ("/media/usb", "/media/usb", "the root of a mounted file system"),
+            ("/mnt/part", "/mnt/part", "the root of a mounted file system"),
+            ("/run", "/run", os_folder),  # bound, but under a name of the system's own
+        ] + [(folder, folder, os_folder) for folder in self.OS_FOLDERS])
+        self.assertEqual(os.listdir(self.inside("/proc")), [])
+
+    def test_a_game_below_them_and_a_folder_handed_in_by_a_bind_mount_are_swept(self):
+        self.mount_drives()
+        self.assertSwept(self.GAMES + ["/srv/handed", "/game", "/srv/fromusb", "/media/usb/SteamLibrary/steamapps/common/G"])
+        self.assertIn("a.log", os.listdir(self.inside("/home/player")))
+
+    @unittest.skipIf(SANITIZED, "the sanitizers' runtime needs /proc")
+    def test_without_the_mount_table_another_device_than_the_parents_is_refused(self):
+        self.mount_drives(with_proc=False)
+        mounted = "the root of a mounted file system"
+        # Without the table a bound folder cannot be told from the system's own or from a drive:
+        # a folder handed in directly in the root, or from another device, is refused too.
+        self.assertRefusals([("/media/usb", "/media/usb", mounted), ("/srv/fromusb", "/srv/fromusb", mounted),
+                             ("/game", "/game", "a folder of the operating system")])
+        self.assertSwept(["/srv/handed", "/opt/G"])
 
 
 def inventory(root):

@@ -22,6 +22,8 @@ const std::vector<ProtectedCandidate> kFolders = {
     {FolderRole::fileSystemRoot, known("/", "root")},
     {FolderRole::userProfiles, unknown("/home")},
     {FolderRole::aboveHome, unknown("/gone")},
+    {FolderRole::otherHome, unknown("/home//v/./")},   // below an unsearchable folder, oddly spelled
+    {FolderRole::otherHome, unknown("/srv/w/../x/")},
 };
 
 struct Case {
@@ -38,8 +40,13 @@ TEST(StartFolderCheck, TheMostTellingRoleOfTheStartingFolderByIdentityElseByText
       {known("/gone", "gone"), FolderRole::aboveHome},         // by text: the entry has no identity
       {known("/h/u/", "elsewhere"), std::nullopt},             // same text, another folder: identity decides
       {known("/home/u/Games/g", "game"), std::nullopt},        // below the home
-      {unknown("/h/u/"), FolderRole::home},                    // no identity for the start: exact text
-      {unknown("/home/u"), std::nullopt},                      // ... and only the exact text
+      {unknown("/h/u/"), FolderRole::home},                    // no identity for the start: by text
+      {unknown("/h/u"), FolderRole::home},                     // ... in plain form
+      {unknown("/home/u"), std::nullopt},                      // ... which follows no link
+      {known("/home/v", "v"), FolderRole::otherHome},          // the entry's text in plain form
+      {known("/srv/x", "x"), FolderRole::otherHome},
+      {known("/srv/w", "w"), std::nullopt},
+      {known("/home/v/Games", "g"), std::nullopt},
       {unknown("/"), FolderRole::fileSystemRoot},
   };
   for (const Case& c : cases) {
@@ -69,6 +76,12 @@ TEST(StartFolderCheck, EachRefusalIsOneLineThatSaysWhy) {
       {FolderRole::userProfiles, "Error: refusing to sweep P: it is the folder of user profiles\n"},
       {FolderRole::home, "Error: refusing to sweep P: it is your home folder\n"},
       {FolderRole::aboveHome, "Error: refusing to sweep P: it is above your home folder\n"},
+      {FolderRole::otherHome, "Error: refusing to sweep P: it is a user's home folder\n"},
+      {FolderRole::personalFolder, "Error: refusing to sweep P: it is a personal folder such as Desktop or Documents\n"},
+      {FolderRole::applicationData, "Error: refusing to sweep P: it is a folder of application settings and data\n"},
+      {FolderRole::steamFolder, "Error: refusing to sweep P: it is Steam's own folder\n"},
+      {FolderRole::mountRoot, "Error: refusing to sweep P: it is the root of a mounted file system\n"},
+      {FolderRole::osFolder, "Error: refusing to sweep P: it is a folder of the operating system\n"},
   };
   for (const auto& [role, expected] : cases) {
     SCOPED_TRACE(expected);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace folders {
+
+// One line of /proc/self/mountinfo.
+struct Mount {
+  std::uint64_t id;
+  std::uint64_t parentId;
+  std::string root;        // the folder of its file system that is mounted: "/" for the whole
+  std::string mountPoint;  // where, as seen from the process's root
+};
+
+// The mounts a mountinfo text lists, in its order, with the octal escapes (\040 for a space,
+// \011, \012, \134) of both paths undone. Lines it cannot read are passed over.
+std::vector<Mount> mountsInMountInfo(std::string_view text);
+
+// The mount with that id; null when there is none.
+const Mount* mountWithId(const std::vector<Mount>& mounts, std::uint64_t id);
+
+// The mount seen at mountPoint: of those mounted there, the one nothing else is mounted on.
+// Null when nothing is mounted there.
+const Mount* topMountAt(const std::vector<Mount>& mounts, std::string_view mountPoint);
+
+}  // namespace folders
