@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "folders/home_folders.h"
+#include "folders/lexical_path.h"
+#include "folders/password_file.h"
 #include "platform/absolute_folder-win32.h"
+#include "platform/folder_identity.h"
 #include "platform/folder_path.h"
+#include "platform/linux_host-win32.h"
 #include "platform/personal_folders-win32.h"
 #include "platform/process.h"
 #include "platform/protected_folders.h"
@@ -83,6 +88,36 @@ std::optional<std::string> wineLinuxHome() {
   return home->substr(kNtPrefix.size());
 }
 
+// True when the folder identified as start is home or lies below it. Only final paths tell;
+// every folder that Wine reaches has one.
+bool liesIn(const FolderIdentity& start, const std::optional<FolderIdentity>& home) {
+  constexpr std::string_view kByPath = "path:";
+  if (!home || !home->key.starts_with(kByPath) || !start.key.starts_with(kByPath)) return false;
+  const std::string_view below = std::string_view(start.key).substr(0, home->key.size());
+  return below == home->key && (start.key.size() == home->key.size() || start.key[home->key.size()] == '\\');
+}
+
+// Under Wine the Linux host's users are this machine's users too: a Linux console opens in a
+// home, and HOME may name another one than the password file gives. Every home the host's
+// password file lists is refused, and so are the folders in it that are never a game's
+// (Documents, ~/.config, ~/.steam) for the home the start lies in, as the Linux program does.
+void addLinuxHostHomes(std::vector<ProtectedFolder>& folders) {
+  const std::optional<std::string> passwords = linuxHostFileText("/etc/passwd");
+  if (!passwords) return;
+  const std::optional<FolderIdentity> start = identifyFolder(".");
+  for (const folders::PasswordHome& entry : folders::homesInPasswordFile(*passwords)) {
+    const std::string home = linuxHostPath(entry.home);
+    if (!start || !liesIn(*start, identifyFolder(home))) {
+      folders.push_back({FolderRole::otherHome, home});
+      continue;
+    }
+    const std::string userDirs = linuxHostFileText(folders::joinedPath(entry.home, ".config/user-dirs.dirs")).value_or("");
+    for (const ProtectedFolder& folder : folders::foldersOfHome(entry.home, userDirs, FolderRole::otherHome)) {
+      folders.push_back({folder.role, linuxHostPath(folder.path)});
+    }
+  }
+}
+
 void addSystemFolders(std::vector<ProtectedFolder>& folders) {
   add(folders, FolderRole::windows, systemFolder(GetWindowsDirectoryW));
   add(folders, FolderRole::system, systemFolder(GetSystemDirectoryW));
@@ -143,6 +178,7 @@ std::vector<ProtectedFolder> protectedFolders(const std::string& workingDirector
   const Profiles profiles = addProfiles(folders);
   addPersonalFolders(folders, profiles.own, profiles.shared);
   if (const std::optional<std::string> linuxHome = wineLinuxHome()) addHome(folders, *linuxHome);
+  if (runningUnderWine()) addLinuxHostHomes(folders);
   return folders;
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Under Wine, the Windows path that reaches an absolute path of the Linux host: Wine's own
+// "\\?\unix" names, which do not depend on the drive letters a prefix maps.
+std::string linuxHostPath(std::string_view linuxPath);
+
+// Under Wine, the text of a regular file of the Linux host, read whole (up to a size no file
+// the program reads ever reaches); none when it cannot be read.
+std::optional<std::string> linuxHostFileText(std::string_view linuxPath);
+
+}  // namespace platform
