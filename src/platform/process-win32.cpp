@@ -82,14 +82,20 @@ std::vector<std::string> argumentWords(const StartArguments&) {
   return result;
 }
 
-std::optional<std::string> parentImageName() {
+ParentProcess parentProcess() {
   const DWORD self = GetCurrentProcessId();
   const auto own = findProcess([&](const PROCESSENTRY32W& e) { return e.th32ProcessID == self; });
-  if (!own) return std::nullopt;
+  // Wine gives a process that a Linux process started no parent at all.
+  if (!own || own->th32ParentProcessID == 0) return {};
   const DWORD parentId = own->th32ParentProcessID;
   const auto parent = findProcess([&](const PROCESSENTRY32W& e) { return e.th32ProcessID == parentId; });
-  if (!parent) return std::nullopt;
-  return narrowText(parent->szExeFile, wcsnlen(parent->szExeFile, MAX_PATH));
+  if (!parent) return {ParentProcess::State::ended, {}};
+  return {ParentProcess::State::running, narrowText(parent->szExeFile, wcsnlen(parent->szExeFile, MAX_PATH))};
+}
+
+bool hasConsoleOfItsOwn() {
+  DWORD attached[2];
+  return GetConsoleProcessList(attached, 2) == 1;
 }
 
 void sleepSeconds(unsigned seconds) { Sleep(seconds * 1000); }
