@@ -4,6 +4,7 @@
 
 #include "platform/process.h"
 #include "platform/wide_path-win32.h"
+#include "platform/wine_signs-win32.h"
 
 namespace platform {
 namespace {
@@ -117,9 +118,7 @@ std::optional<std::string> environmentVariable(const char* name) {
   }
 }
 
-bool runningUnderWine() {
-  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
+bool runningUnderWine() { return recognisesWine(wineSigns()); }
 
 AppendOutcome appendToFile(const std::string& path, std::string_view text) {
   HANDLE file = CreateFileW(widePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
