@@ -2,7 +2,6 @@
 
 #include "cli/quote.h"
 #include "platform/process.h"
-#include "platform/working_directory.h"
 
 namespace cmd {
 namespace {
@@ -60,18 +59,30 @@ std::string refusalLine(std::string_view start, platform::FolderRole role, bool 
          (wineStart ? kWineStartNote : "") + "\n";
 }
 
-void startFolderGuard() {
-  const std::string start = platform::workingDirectory();
-  if (start.empty()) return;  // nothing would be swept
+namespace {
+
+// A protected folder's role says best what the start is; a start that is not where the process
+// stands is refused all the same.
+std::optional<platform::FolderRole> startFolderRole(const platform::StartFolder& start) {
   std::vector<ProtectedCandidate> candidates;
-  for (platform::ProtectedFolder& folder : platform::protectedFolders(start)) {
+  for (platform::ProtectedFolder& folder : platform::protectedFolders(start.path())) {
     std::optional<platform::FolderIdentity> identity = platform::identifyFolder(folder.path);
     candidates.push_back({folder.role, {std::move(folder.path), std::move(identity)}});
   }
-  // "." names the working directory whatever length its path has.
-  const std::optional<platform::FolderRole> role = protectedRole({start, platform::identifyFolder(".")}, candidates);
+  if (const std::optional<platform::FolderRole> role = protectedRole({start.path(), start.identity()}, candidates)) {
+    return role;
+  }
+  if (!start.isWhereTheProcessStands()) return platform::FolderRole::notTheStart;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void startFolderGuard(const platform::StartFolder& start) {
+  if (start.path().empty()) return;  // nothing would be swept
+  const std::optional<platform::FolderRole> role = startFolderRole(start);
   if (!role) return;
-  platform::writeText(platform::Stream::error, refusalLine(start, *role, platform::runningUnderWine()));
+  platform::writeText(platform::Stream::error, refusalLine(start.path(), *role, platform::runningUnderWine()));
   platform::exitProcess(1);
 }
 

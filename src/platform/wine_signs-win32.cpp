@@ -1,13 +1,8 @@
 #include "platform/wine_signs-win32.h"
 
-#include <windows.h>
-#include <winternl.h>
-
 #include <algorithm>
 
-// Not declared by the SDK's user-mode headers; exported by ntdll.
-extern "C" NTSTATUS NTAPI NtOpenKey(PHANDLE key, ACCESS_MASK access, POBJECT_ATTRIBUTES attributes);
-extern "C" NTSTATUS NTAPI NtQueryAttributesFile(POBJECT_ATTRIBUTES attributes, PFILE_BASIC_INFORMATION information);
+#include "platform/nt_calls-win32.h"
 
 namespace platform {
 namespace {
@@ -45,14 +40,14 @@ bool unixNamespace() {
 bool variableIsSet(const wchar_t* name) { return GetEnvironmentVariableW(name, nullptr, 0) != 0; }
 
 const WineSign kWineSigns[] = {
-    {"ntdll's version export", [] { return exports(L"ntdll.dll", "wine_get_version"); }},
-    {"ntdll's server call export", [] { return exports(L"ntdll.dll", "wine_server_call"); }},
-    {"ntdll's Unix call export", [] { return exports(L"ntdll.dll", "__wine_unix_call_dispatcher"); }},
-    {"ntdll's Unix file name export", [] { return exports(L"ntdll.dll", "wine_nt_to_unix_file_name"); }},
-    {"kernel32's Unix file name export", [] { return exports(L"kernel32.dll", "wine_get_unix_file_name"); }},
-    {"the registry key HKLM\\Software\\Wine", wineRegistryKey},
-    {"the \\??\\unix namespace", unixNamespace},
-    {"WINECONFIGDIR in the environment", [] { return variableIsSet(L"WINECONFIGDIR"); }},
+    {"wine_get_version", [] { return exports(L"ntdll.dll", "wine_get_version"); }},
+    {"wine_server_call", [] { return exports(L"ntdll.dll", "wine_server_call"); }},
+    {"__wine_unix_call_dispatcher", [] { return exports(L"ntdll.dll", "__wine_unix_call_dispatcher"); }},
+    {"wine_nt_to_unix_file_name", [] { return exports(L"ntdll.dll", "wine_nt_to_unix_file_name"); }},
+    {"wine_get_unix_file_name", [] { return exports(L"kernel32.dll", "wine_get_unix_file_name"); }},
+    {"HKLM\\Software\\Wine", wineRegistryKey},
+    {"\\??\\unix", unixNamespace},
+    {"WINECONFIGDIR", [] { return variableIsSet(L"WINECONFIGDIR"); }},
 };
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace platform {
 
 // A trace that only Wine leaves in the processes it runs; on Windows none of them is there.
 struct WineSign {
-  const char* name;
+  const char* name;  // what is looked for: an export, a key, a path, a variable
   bool (*present)();
 };
 

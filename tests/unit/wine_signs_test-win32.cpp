@@ -27,7 +27,7 @@ TEST(WineSigns, WineIsRecognisedWithAnyOneSignHidden) {
   const std::vector<platform::WineSign> withoutVersion = [&] {
     std::vector<platform::WineSign> kept;
     for (const platform::WineSign& sign : signs) {
-      if (std::string_view(sign.name) != "ntdll's version export") kept.push_back(sign);
+      if (std::string_view(sign.name) != "wine_get_version") kept.push_back(sign);
     }
     return kept;
   }();
