@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/host_process-win32.h"
 #include "platform/listed_name.h"
 #include "platform/nt_calls-win32.h"
 #include "platform/process.h"
@@ -182,6 +184,9 @@ std::string reportedWorkingDirectory(bool underWine, std::string directory) {
 // folders above it that the walk has left are closed first.
 struct SystemFileSystem::State {
   bool underWine = runningUnderWine();
+  // Under Wine, the folders another file system is mounted on, by the names Wine gives them:
+  // Wine enters a bind mount as a plain folder.
+  std::vector<std::wstring> mountPoints = underWine ? hostMountPoints() : std::vector<std::wstring>();
   std::string startText;  // the working directory as reported, for the working-directory check
   Handle startHandle;
   bool started = false;
@@ -385,6 +390,9 @@ Listing SystemFileSystem::list(const std::string& dir) {
   if (state.underWine) {
     resolved = resolvedName(folder.get(), state.nameBuffer);  // taken once: every entry's guard compares with it
     if (!state.isWhereItWasListed(*target, resolved)) return Listing{{}, {}, true};
+    if (std::find(state.mountPoints.begin(), state.mountPoints.end(), *resolved) != state.mountPoints.end()) {
+      return Listing{{}, {}, true};
+    }
     const HeldFolder& parent = target->folder;
     resolvedAsListed = childOf(parent.resolvedAsListed.empty() ? parent.resolved : parent.resolvedAsListed,
                                wideText(target->name));

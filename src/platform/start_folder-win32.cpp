@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "platform/folder_identity-win32.h"
-#include "platform/host_working_directory-win32.h"
+#include "platform/host_process-win32.h"
 #include "platform/process.h"
 #include "platform/start_folder.h"
 #include "platform/working_directory.h"

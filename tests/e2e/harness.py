@@ -111,8 +111,10 @@ class MountNamespace:
     mounted there is seen only by the processes started in it and goes away with it, so nothing
     leaks onto the machine. Skips the test where mounting is not permitted."""
 
-    def __init__(self, test):
-        if ON_WINDOWS:
+    def __init__(self, test, for_wine=False):
+        """for_wine: the namespace serves a Wine server of its own (OwnWineServer) and the Windows
+        program, which otherwise have no use for one."""
+        if ON_WINDOWS and not for_wine:
             test.skipTest("mounts inside the tree are a Linux matter")
         if os.geteuid() != 0:
             test.skipTest("mounting needs root")

@@ -8,7 +8,8 @@ import shutil
 import subprocess
 import unittest
 
-from harness import ON_WINDOWS, PROGRAM, OwnWineServer, Result, TreeTestCase, make_tree, run, snapshot
+from harness import (ON_WINDOWS, PROGRAM, MountNamespace, OwnWineServer, Result, TreeTestCase, make_tree, run,
+                     snapshot)
 
 NOT_THE_START = "not the folder the program was started in (Wine names another folder)"
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -131,6 +132,27 @@ class StartSwappedWhileItStarts(TreeTestCase):
         # Every later use of the start's text: the sweep works from the folder it holds.
         result, _ = self.sweep_swapping_at(2, self.outside)
         self.assertEqual((result.status, result.stdout, result.stderr), (0, b"", b""))
+
+
+@unittest.skipUnless(ON_WINDOWS, "the Linux program's mount checks have tests of their own")
+class MountsInTheTreeUnderWine(TreeTestCase):
+    """In a private mount namespace, with a Wine server of its own there: Wine enters a bind
+    mount as a plain folder, while it reports a tmpfs as a mount point."""
+
+    def test_a_mounted_folder_is_never_entered(self):
+        namespace = MountNamespace(self, for_wine=True)
+        game, outside = self.folder("game"), self.folder("outside")
+        make_tree(outside, ["precious.log", "profile.dat", "deep/x.dat"])
+        make_tree(game, ["a.log", "keep.exe"], folders=["bound", "memory"])
+        namespace.mount("--bind", outside, os.path.join(game, "bound"))
+        namespace.mount("-t", "tmpfs", "tarnsweep-test", os.path.join(game, "memory"))
+        self.assertEqual(namespace.run(["touch", os.path.join(game, "memory", "scratch.log")]).status, 0)
+        before = namespace.snapshot(game)
+        server = OwnWineServer(self, within=namespace)
+        self.assertEqual(server.run([PROGRAM], cwd=game), Result(0, b"", b""))
+        # Each mount point is judged like a file without an extension, and its removal fails.
+        self.assertEqual(namespace.snapshot(game), {path: what for path, what in before.items() if path != "a.log"})
+        self.assertEqual(sorted(snapshot(outside)), ["deep", "deep/x.dat", "precious.log", "profile.dat"])
 
 
 if __name__ == "__main__":
