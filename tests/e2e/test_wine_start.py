@@ -143,15 +143,19 @@ class MountsInTheTreeUnderWine(TreeTestCase):
         namespace = MountNamespace(self, for_wine=True)
         game, outside = self.folder("game"), self.folder("outside")
         make_tree(outside, ["precious.log", "profile.dat", "deep/x.dat"])
-        make_tree(game, ["a.log", "keep.exe"], folders=["bound", "memory"])
-        namespace.mount("--bind", outside, os.path.join(game, "bound"))
+        # The mount table writes a space in a mount point as an escape.
+        bound = ["bound", "deeper/bound here"]
+        make_tree(game, ["a.log", "keep.exe", "deeper/b.log"], folders=bound + ["memory"])
+        for folder in bound:
+            namespace.mount("--bind", outside, os.path.join(game, folder))
         namespace.mount("-t", "tmpfs", "tarnsweep-test", os.path.join(game, "memory"))
         self.assertEqual(namespace.run(["touch", os.path.join(game, "memory", "scratch.log")]).status, 0)
         before = namespace.snapshot(game)
         server = OwnWineServer(self, within=namespace)
         self.assertEqual(server.run([PROGRAM], cwd=game), Result(0, b"", b""))
         # Each mount point is judged like a file without an extension, and its removal fails.
-        self.assertEqual(namespace.snapshot(game), {path: what for path, what in before.items() if path != "a.log"})
+        self.assertEqual(namespace.snapshot(game),
+                         {path: what for path, what in before.items() if path not in ("a.log", "deeper/b.log")})
         self.assertEqual(sorted(snapshot(outside)), ["deep", "deep/x.dat", "precious.log", "profile.dat"])
 
 
