@@ -1,12 +1,17 @@
 #include "cli/desktop_guard.h"
 
-#include "platform/process.h"
-
 namespace cli {
 
+bool isDesktopLaunch(const LaunchFacts& facts) {
+  using State = platform::ParentProcess::State;
+  const bool running = facts.parent.state == State::running;
+  if (running && facts.parent.imageName == kDesktopShellImageName) return true;
+  if (!facts.underWine || !facts.consoleOfItsOwn) return false;
+  return facts.parent.state == State::ended || (running && facts.parent.imageName == kWineStartImageName);
+}
+
 bool startedFromDesktop() {
-  const std::optional<std::string> parent = platform::parentImageName();
-  return parent && *parent == kDesktopShellImageName;
+  return isDesktopLaunch({platform::parentProcess(), platform::hasConsoleOfItsOwn(), platform::runningUnderWine()});
 }
 
 void desktopLaunchGuard() {

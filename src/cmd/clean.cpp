@@ -19,9 +19,11 @@ const cli::Command rootCommand{
 };
 
 void runClean(const cli::Command&, const std::vector<std::string>&) {
-  startFolderGuard();
-  platform::SystemFileSystem fs;
-  clean::Uninstall(fs, fs.currentDirectory());  // an unknown directory is the empty path: nothing goes
+  platform::StartFolder start = platform::StartFolder::open();
+  startFolderGuard(start);
+  const std::string path = start.path();  // an unknown directory is the empty path: nothing goes
+  platform::SystemFileSystem fs(std::move(start));
+  clean::Uninstall(fs, path);
 }
 
 void Execute(const platform::StartArguments& start) {

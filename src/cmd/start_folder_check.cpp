@@ -6,7 +6,6 @@
 #include "folders/steam_library.h"
 #include "platform/folder_path.h"
 #include "platform/process.h"
-#include "platform/working_directory.h"
 
 namespace cmd {
 namespace {
@@ -88,20 +87,31 @@ std::string refusalLine(std::string_view start, platform::FolderRole role, bool 
          (wineStart ? kWineStartNote : "") + "\n";
 }
 
-void startFolderGuard() {
-  const std::string start = platform::workingDirectory();
-  if (start.empty()) return;  // nothing would be swept
+namespace {
+
+// A protected folder's role says best what the start is; a start that is not where the process
+// stands is refused all the same.
+std::optional<platform::FolderRole> startFolderRole(const platform::StartFolder& start) {
   std::vector<ProtectedCandidate> candidates;
   // One query per distinct path: the system's sources name many folders more than once.
-  for (platform::ProtectedFolder& folder : folders::distinctFolders(platform::protectedFolders(start))) {
+  for (platform::ProtectedFolder& folder : folders::distinctFolders(platform::protectedFolders(start.path()))) {
     std::optional<platform::FolderIdentity> identity = platform::identifyFolder(folder.path);
     candidates.push_back({folder.role, {std::move(folder.path), std::move(identity)}});
   }
-  // "." names the working directory whatever length its path has.
   const std::optional<platform::FolderRole> role =
-      moreTelling(protectedRole({start, platform::identifyFolder(".")}, candidates), steamLibraryRoleOfStart(start));
+      moreTelling(protectedRole({start.path(), start.identity()}, candidates), steamLibraryRoleOfStart(start.path()));
+  if (role) return role;
+  if (!start.isWhereTheProcessStands()) return platform::FolderRole::notTheStart;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void startFolderGuard(const platform::StartFolder& start) {
+  if (start.path().empty()) return;  // nothing would be swept
+  const std::optional<platform::FolderRole> role = startFolderRole(start);
   if (!role) return;
-  platform::writeText(platform::Stream::error, refusalLine(start, *role, platform::runningUnderWine()));
+  platform::writeText(platform::Stream::error, refusalLine(start.path(), *role, platform::runningUnderWine()));
   platform::exitProcess(1);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/folder_identity.h"
 #include "platform/protected_folders.h"
+#include "platform/start_folder.h"
 
 namespace cmd {
 
@@ -32,8 +33,9 @@ std::optional<platform::FolderRole> protectedRole(const IdentifiedFolder& start,
 std::string refusalLine(std::string_view start, platform::FolderRole role, bool underWine);
 
 // A sweep of a folder that is never a game's installation folder (a root, the home folder or
-// above, the system's own folders) is refused: the reason goes to standard error and the
-// process ends with status 1, touching nothing. Otherwise returns.
-void startFolderGuard();
+// above, the system's own folders), or of a start folder that is not the one the process
+// stands in, is refused: the reason goes to standard error and the process ends with status 1,
+// touching nothing. Otherwise returns.
+void startFolderGuard(const platform::StartFolder& start);
 
 }  // namespace cmd

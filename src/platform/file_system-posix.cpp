@@ -37,8 +37,8 @@ constexpr std::size_t listingBufferSize = 32 * 1024;
 
 }  // namespace
 
-// The sweep starts from the folder the process stands in, opened as "." when the layer is
-// made; its path text, taken at the same moment, is the only path a first listing may name.
+// The sweep starts from the folder the process stands in, opened as "." once at the start; its
+// path text, taken at the same moment, is the only path a first listing may name.
 // From there every folder is opened from the descriptor of the one above it by its single name,
 // never through a link or across a mount, and held while the sweep works in it or below it;
 // every status query and removal names one entry of a held folder. A call is served only on
@@ -186,9 +186,12 @@ struct SystemFileSystem::State {
   }
 };
 
-SystemFileSystem::SystemFileSystem() : state_(std::make_unique<State>()) {
-  state_->start = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (state_->start >= 0) state_->startPath = currentDirectory();
+SystemFileSystem::SystemFileSystem(StartFolder start) : state_(std::make_unique<State>()) {
+  if (!start.isWhereTheProcessStands()) return;
+  if (const std::optional<StartFolder::Handle> fd = start.take()) {
+    state_->start = static_cast<int>(*fd);
+    state_->startPath = start.path();
+  }
 }
 
 SystemFileSystem::~SystemFileSystem() = default;

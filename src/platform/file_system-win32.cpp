@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -8,22 +9,17 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/host_process-win32.h"
 #include "platform/listed_name.h"
+#include "platform/nt_calls-win32.h"
 #include "platform/process.h"
 #include "platform/reparse_tag.h"
 #include "platform/wide_path-win32.h"
 #include "platform/working_directory.h"
 
-// Not declared by the SDK's user-mode headers; exported by ntdll.
-extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE routine, PVOID context,
-                                               PIO_STATUS_BLOCK io, PVOID buffer, ULONG length,
-                                               FILE_INFORMATION_CLASS informationClass, BOOLEAN singleEntry,
-                                               PUNICODE_STRING mask, BOOLEAN restartScan);
-
 namespace platform {
 namespace {
 
-constexpr NTSTATUS kNoMoreFiles = static_cast<NTSTATUS>(0x80000006);
 constexpr NTSTATUS kNotADirectory = static_cast<NTSTATUS>(0xC0000103);
 constexpr NTSTATUS kCannotDelete = static_cast<NTSTATUS>(0xC0000121);
 constexpr NTSTATUS kObjectNameNotFound = static_cast<NTSTATUS>(0xC0000034);
@@ -174,19 +170,11 @@ bool isWineFallbackDirectory(const std::string& directory) {
   return length > 0 && length < MAX_PATH && directory == narrowText(windows, length);
 }
 
-// The working directory as the system reports it; under Wine its fallback folder counts as
+// The working directory as the system reported it; under Wine its fallback folder counts as
 // unknown, the empty text.
-std::string reportedWorkingDirectory(bool underWine) {
-  std::string directory = workingDirectory();
+std::string reportedWorkingDirectory(bool underWine, std::string directory) {
   if (underWine && isWineFallbackDirectory(directory)) return {};
   return directory;
-}
-
-// The folder the process stands in, opened as itself rather than by its path text.
-Handle openWorkingDirectory() {
-  HANDLE handle = CreateFileW(L".", FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  return Handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
 }  // namespace
@@ -196,6 +184,9 @@ Handle openWorkingDirectory() {
 // folders above it that the walk has left are closed first.
 struct SystemFileSystem::State {
   bool underWine = runningUnderWine();
+  // Under Wine, the folders another file system is mounted on, by the names Wine gives them:
+  // Wine enters a bind mount as a plain folder.
+  std::vector<std::wstring> mountPoints = underWine ? hostMountPoints() : std::vector<std::wstring>();
   std::string startText;  // the working directory as reported, for the working-directory check
   Handle startHandle;
   bool started = false;
@@ -359,9 +350,12 @@ Listing SystemFileSystem::State::read(HeldFolder& folder, const std::string& dir
   return listing;
 }
 
-SystemFileSystem::SystemFileSystem() : state_(std::make_unique<State>()) {
-  state_->startText = reportedWorkingDirectory(state_->underWine);
-  if (!state_->startText.empty()) state_->startHandle = openWorkingDirectory();
+SystemFileSystem::SystemFileSystem(StartFolder start) : state_(std::make_unique<State>()) {
+  if (!start.isWhereTheProcessStands()) return;
+  if (const std::optional<StartFolder::Handle> handle = start.take()) {
+    state_->startHandle = Handle(reinterpret_cast<HANDLE>(*handle));
+    state_->startText = reportedWorkingDirectory(state_->underWine, start.path());
+  }
 }
 
 SystemFileSystem::~SystemFileSystem() = default;
@@ -396,6 +390,9 @@ Listing SystemFileSystem::list(const std::string& dir) {
   if (state.underWine) {
     resolved = resolvedName(folder.get(), state.nameBuffer);  // taken once: every entry's guard compares with it
     if (!state.isWhereItWasListed(*target, resolved)) return Listing{{}, {}, true};
+    if (std::find(state.mountPoints.begin(), state.mountPoints.end(), *resolved) != state.mountPoints.end()) {
+      return Listing{{}, {}, true};
+    }
     const HeldFolder& parent = target->folder;
     resolvedAsListed = childOf(parent.resolvedAsListed.empty() ? parent.resolved : parent.resolvedAsListed,
                                wideText(target->name));
@@ -437,7 +434,7 @@ MaybeError SystemFileSystem::remove(const std::string& path) {
   return {};
 }
 
-std::string SystemFileSystem::currentDirectory() { return reportedWorkingDirectory(state_->underWine); }
+std::string SystemFileSystem::currentDirectory() { return reportedWorkingDirectory(state_->underWine, workingDirectory()); }
 
 void SystemFileSystem::appendChild(std::string& path, std::string_view name) const {
   if (path.empty() || path.back() != '\\') path += '\\';

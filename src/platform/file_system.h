@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/start_folder.h"
 
 namespace platform {
 
@@ -45,10 +46,12 @@ class FileSystem {
   virtual void appendChild(std::string& path, std::string_view name) const = 0;
 };
 
-// The operating system's own file system.
+// The operating system's own file system, sweeping from the start folder: it takes that
+// folder's handle over and never looks the working directory up again. A start folder that is
+// not where the process stands is never listed.
 class SystemFileSystem final : public FileSystem {
  public:
-  SystemFileSystem();
+  explicit SystemFileSystem(StartFolder start);
   ~SystemFileSystem() override;
   SystemFileSystem(const SystemFileSystem&) = delete;
   SystemFileSystem& operator=(const SystemFileSystem&) = delete;

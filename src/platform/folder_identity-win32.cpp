@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "platform/final_path-win32.h"
-#include "platform/folder_identity.h"
+#include "platform/folder_identity-win32.h"
 #include "platform/wide_path-win32.h"
 
 namespace platform {
@@ -21,16 +21,19 @@ std::optional<std::string> volumeAndIndex(HANDLE handle) {
 // The final path names the folder's volume by its device, so drive letters, mounted folders,
 // short names, letter case and links all come to the same text. (Under Wine a volume's serial
 // number comes from its drive letter, so the index alone would tell one folder apart from itself.)
+std::optional<FolderIdentity> identifyOpenFolder(HANDLE handle) {
+  if (const std::optional<std::wstring> final = finalPath(handle, VOLUME_NAME_NT)) {
+    return FolderIdentity{"path:" + narrowText(final->data(), final->size())};
+  }
+  if (const std::optional<std::string> index = volumeAndIndex(handle)) return FolderIdentity{"index:" + *index};
+  return std::nullopt;
+}
+
 std::optional<FolderIdentity> identifyFolder(const std::string& path) {
   if (path.empty()) return std::nullopt;
   HANDLE handle = openToQuery(widePath(path));
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::optional<FolderIdentity> identity;
-  if (const std::optional<std::wstring> final = finalPath(handle, VOLUME_NAME_NT)) {
-    identity = FolderIdentity{"path:" + narrowText(final->data(), final->size())};
-  } else if (const std::optional<std::string> index = volumeAndIndex(handle)) {
-    identity = FolderIdentity{"index:" + *index};
-  }
+  std::optional<FolderIdentity> identity = identifyOpenFolder(handle);
   CloseHandle(handle);
   return identity;
 }

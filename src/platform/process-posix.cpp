@@ -56,14 +56,17 @@ std::vector<std::string> argumentWords(const StartArguments& start) {
   return words;
 }
 
-std::optional<std::string> parentImageName() {
+ParentProcess parentProcess() {
   const std::string link = "/proc/" + std::to_string(getppid()) + "/exe";
   char target[PATH_MAX];
   const ssize_t length = readlink(link.c_str(), target, sizeof target);
-  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return std::nullopt;
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return {};
   const std::string path(target, static_cast<std::size_t>(length));
-  return path.substr(path.rfind('/') + 1);
+  return {ParentProcess::State::running, path.substr(path.rfind('/') + 1)};
 }
+
+// A terminal is never made for one process alone.
+bool hasConsoleOfItsOwn() { return false; }
 
 void sleepSeconds(unsigned seconds) {
   while (seconds > 0) seconds = sleep(seconds);

@@ -4,6 +4,7 @@
 #include "platform/command_line_words.h"
 #include "platform/process.h"
 #include "platform/wide_path-win32.h"
+#include "platform/wine_signs-win32.h"
 
 namespace platform {
 namespace {
@@ -81,14 +82,20 @@ std::vector<std::string> argumentWords(const StartArguments&) {
   return result;
 }
 
-std::optional<std::string> parentImageName() {
+ParentProcess parentProcess() {
   const DWORD self = GetCurrentProcessId();
   const auto own = findProcess([&](const PROCESSENTRY32W& e) { return e.th32ProcessID == self; });
-  if (!own) return std::nullopt;
+  // Wine gives a process that a Linux process started no parent at all.
+  if (!own || own->th32ParentProcessID == 0) return {};
   const DWORD parentId = own->th32ParentProcessID;
   const auto parent = findProcess([&](const PROCESSENTRY32W& e) { return e.th32ProcessID == parentId; });
-  if (!parent) return std::nullopt;
-  return narrowText(parent->szExeFile, wcsnlen(parent->szExeFile, MAX_PATH));
+  if (!parent) return {ParentProcess::State::ended, {}};
+  return {ParentProcess::State::running, narrowText(parent->szExeFile, wcsnlen(parent->szExeFile, MAX_PATH))};
+}
+
+bool hasConsoleOfItsOwn() {
+  DWORD attached[2];
+  return GetConsoleProcessList(attached, 2) == 1;
 }
 
 void sleepSeconds(unsigned seconds) { Sleep(seconds * 1000); }
@@ -110,9 +117,7 @@ std::optional<std::string> environmentVariable(const char* name) {
   }
 }
 
-bool runningUnderWine() {
-  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
+bool runningUnderWine() { return recognisesWine(wineSigns()); }
 
 AppendOutcome appendToFile(const std::string& path, std::string_view text) {
   HANDLE file = CreateFileW(widePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -30,8 +30,21 @@ struct StartArguments {
 // that may not hold every character.
 std::vector<std::string> argumentWords(const StartArguments& start);
 
-// The bare executable file name of the process that started this one, when the system can tell.
-std::optional<std::string> parentImageName();
+// What the system tells of the process that started this one.
+struct ParentProcess {
+  enum class State {
+    unknown,  // none the system can name: under Wine, a Linux process started this one
+    running,
+    ended,    // the system names a parent, but it has already gone
+  } state = State::unknown;
+  std::string imageName;  // the bare executable file name, while it runs
+};
+
+ParentProcess parentProcess();
+
+// True when the process has a console that no other process shares: one made for it alone
+// when it started, as a double-click gives it, never the console of a prompt it was typed in.
+bool hasConsoleOfItsOwn();
 
 void sleepSeconds(unsigned seconds);
 

@@ -114,8 +114,10 @@ class MountNamespace:
     mounted there is seen only by the processes started in it and goes away with it, so nothing
     leaks onto the machine. Skips the test where mounting is not permitted."""
 
-    def __init__(self, test):
-        if ON_WINDOWS:
+    def __init__(self, test, for_wine=False):
+        """for_wine: the namespace serves a Wine server of its own (OwnWineServer) and the Windows
+        program, which otherwise have no use for one."""
+        if ON_WINDOWS and not for_wine:
             test.skipTest("mounts inside the tree are a Linux matter")
         if os.geteuid() != 0:
             test.skipTest("mounting needs root")
@@ -175,3 +177,58 @@ class MountNamespace:
         self.holder.wait()
         self.holder.stdout.close()
         self.holder.stderr.close()
+
+
+def wine_server_program():
+    return shutil.which("wineserver") or "/usr/lib/wine/wineserver"
+
+
+class OwnWineServer:
+    """A Wine server of its own for one test, with env added to the server's environment only
+    (an interposed library, say). It serves a prefix of its own that shares the test prefix's C:
+    drive through a link and copies its registry, so it is ready at once; nothing the test does
+    there reaches the server the other suites share. within, a MountNamespace, runs the server
+    and the programs inside it."""
+
+    def __init__(self, test, env=None, within=None):
+        if not ON_WINDOWS:
+            test.skipTest("a Wine server serves only the Windows program")
+        shared = os.environ["WINEPREFIX"]
+        self.prefix = tempfile.mkdtemp(prefix="tarnsweep-e2e-prefix-")
+        test.addCleanup(remove_tree, self.prefix)
+        for name in (".update-timestamp", "system.reg", "user.reg", "userdef.reg"):
+            shutil.copy(os.path.join(shared, name), self.prefix)
+        os.symlink(os.path.join(shared, "drive_c"), os.path.join(self.prefix, "drive_c"))
+        os.makedirs(os.path.join(self.prefix, "dosdevices"))
+        os.symlink("../drive_c", os.path.join(self.prefix, "dosdevices", "c:"))
+        os.symlink("/", os.path.join(self.prefix, "dosdevices", "z:"))
+        self.within = within
+        environment = dict(os.environ, WINEPREFIX=self.prefix, **(env or {}))
+        # Without -p the server ends with its last program; the first one still finds it waiting.
+        server = self.command([wine_server_program(), "-p"])
+        subprocess.run(server, env=environment, check=True, timeout=60, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)  # the server keeps what it is given
+        test.addCleanup(self.stop)
+
+    def command(self, words, wd=None):
+        return self.within.command(words, wd) if self.within else list(words)
+
+    def run(self, words, cwd, env=None):
+        """Runs words (the program and its words, or another Windows program) under this server."""
+        environment = dict(os.environ, WINEPREFIX=self.prefix)
+        environment.pop("BASH_COMP_DEBUG_FILE", None)
+        environment.update(env or {})
+        args = self.command(command(words[0], words[1:]), wd=cwd if self.within else None)
+        # Files, not pipes: the services Wine starts with a fresh server keep what they are given
+        # until the server ends.
+        with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
+            done = subprocess.run(args, cwd=None if self.within else cwd, env=environment, stdin=subprocess.DEVNULL,
+                                  stdout=stdout, stderr=stderr, timeout=120)
+            stdout.seek(0)
+            stderr.seek(0)
+            return Result(done.returncode, stdout.read(), stderr.read())
+
+    def stop(self):
+        environment = dict(os.environ, WINEPREFIX=self.prefix)
+        subprocess.run(self.command([wine_server_program(), "-k"]), env=environment, stderr=subprocess.DEVNULL, timeout=60)
+        subprocess.run(self.command([wine_server_program(), "-w"]), env=environment, stderr=subprocess.DEVNULL, timeout=60)

@@ -34,11 +34,11 @@ def shown_text(terminal_bytes):
     return CONSOLE_MODES.sub(b"", terminal_bytes).replace(b"\r\n", b"\n").decode("utf-8", "replace")
 
 
-def run_on_terminal(words, cwd, on_terminal, to_files=None):
+def run_on_terminal(words, cwd, on_terminal, to_files=None, command_line=None):
     """Runs the program with the standard streams named in on_terminal ("stdin", "stdout",
     "stderr") on a fresh terminal, the streams named in to_files going to those files, and the
     rest on pipes (standard input: empty). Returns the status, what reached the terminal, and
-    what came through each output pipe."""
+    what came through each output pipe. command_line, when given, is run in the program's place."""
     to_files = to_files or {}
     master, slave = pty.openpty()
     # Raw, so the terminal itself adds nothing (no LF to CR LF of its own).
@@ -51,7 +51,7 @@ def run_on_terminal(words, cwd, on_terminal, to_files=None):
     environment = dict(os.environ)
     environment.pop("BASH_COMP_DEBUG_FILE", None)
     try:
-        process = subprocess.Popen(command(PROGRAM, words), cwd=cwd, env=environment, **streams)
+        process = subprocess.Popen(command_line or command(PROGRAM, words), cwd=cwd, env=environment, **streams)
     finally:
         os.close(slave)
         for file in opened.values():

@@ -42,7 +42,7 @@ class PausingFileSystem final : public platform::FileSystem {
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  platform::SystemFileSystem system;
+  platform::SystemFileSystem system(platform::StartFolder::open());
   PausingFileSystem fs(system, argv[1]);
   clean::Uninstall(fs, fs.currentDirectory());
   return 0;

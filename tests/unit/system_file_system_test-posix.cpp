@@ -57,7 +57,7 @@ class SystemLayer : public ::testing::Test {
 };
 
 TEST_F(SystemLayer, TheFirstListingMustNameTheStart) {
-  platform::SystemFileSystem fs;
+  platform::SystemFileSystem fs(platform::StartFolder::open());
   EXPECT_TRUE(fs.list(other_).error.has_value());
   EXPECT_TRUE(fs.list(start_).error.has_value());  // nothing is served once the start was missed
   EXPECT_TRUE(fs.remove(other_ + "/c.log").has_value());
@@ -65,7 +65,7 @@ TEST_F(SystemLayer, TheFirstListingMustNameTheStart) {
 }
 
 TEST_F(SystemLayer, OnlyEntriesOfHeldFoldersAreServed) {
-  platform::SystemFileSystem fs;
+  platform::SystemFileSystem fs(platform::StartFolder::open());
   ASSERT_FALSE(fs.list(start_).error.has_value());
   const std::string refused[] = {
       start_,                              // the start has no held folder above it

@@ -1,0 +1,193 @@
+#include "platform/host_process-win32.h"
+
+#include <cstring>
+#include <optional>
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/nt_calls-win32.h"
+
+namespace platform {
+namespace {
+
+constexpr auto kFileIdInformation = static_cast<FILE_INFORMATION_CLASS>(59);
+
+// What FileIdInformation gives: the volume and the file's number on it.
+struct FileId {
+  ULONGLONG volume;
+  BYTE number[16];
+};
+
+// One entry opened by its NT name: a folder to list or ask about, or a file to read.
+class OpenEntry {
+ public:
+  explicit OpenEntry(const wchar_t* ntPath, ULONG options = FILE_DIRECTORY_FILE) {
+    UNICODE_STRING text;
+    RtlInitUnicodeString(&text, ntPath);
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &text, 0, nullptr, nullptr);
+    IO_STATUS_BLOCK io;
+    if (NtCreateFile(&handle_, FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io, nullptr, 0,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
+                     options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0) < 0) {
+      handle_ = nullptr;
+    }
+  }
+  OpenEntry(const OpenEntry&) = delete;
+  OpenEntry& operator=(const OpenEntry&) = delete;
+  ~OpenEntry() {
+    if (handle_) NtClose(handle_);
+  }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+// "\\??\\unix\\proc\\PID\\": the kernel's own entries of a process.
+struct ProcessFolder {
+  wchar_t text[64] = L"\\??\\unix\\proc\\";
+
+  bool name(std::wstring_view process) {
+    if (process.size() > 20) return false;
+    *std::copy(process.begin(), process.end(), text + wcslen(text)) = L'\\';
+    return true;
+  }
+  // The path of the process's entry called name.
+  std::wstring entry(const wchar_t* name) const { return std::wstring(text) + name; }
+};
+
+// The folder of this program's own Linux process. Wine's listing asks the status of each entry
+// from the program's own process, where "self" leads to the program's own entry: the one whose
+// file number is the same.
+std::optional<ProcessFolder> ownProcessFolder() {
+  const OpenEntry processes(L"\\??\\unix\\proc");
+  if (!processes.get()) return std::nullopt;
+  std::vector<ULONGLONG> buffer(64 * 1024 / sizeof(ULONGLONG));
+  std::optional<LONGLONG> self;
+  ProcessFolder own;
+  bool found = false;
+  // Linux lists "self" before the processes; should it not, a second reading finds the entry.
+  for (int reading = 0; reading < 2 && !found; ++reading) {
+    for (BOOLEAN restart = TRUE;; restart = FALSE) {
+      IO_STATUS_BLOCK io;
+      const NTSTATUS status = NtQueryDirectoryFile(processes.get(), nullptr, nullptr, nullptr, &io, buffer.data(),
+                                                   static_cast<ULONG>(buffer.size() * sizeof(ULONGLONG)),
+                                                   FileIdBothDirectoryInformation, FALSE, nullptr, restart);
+      if (status == kNoMoreFiles) break;
+      if (status < 0) return std::nullopt;
+      for (ULONG offset = 0;;) {
+        const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFORMATION*>(
+            reinterpret_cast<const unsigned char*>(buffer.data()) + offset);
+        const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+        if (name == L"self") {
+          self = entry->FileId.QuadPart;
+        } else if (self && entry->FileId.QuadPart == *self) {
+          if (found || !own.name(name)) return std::nullopt;  // two entries alike: neither is certain
+          found = true;
+        }
+        if (entry->NextEntryOffset == 0) break;
+        offset += entry->NextEntryOffset;
+      }
+    }
+    if (!self) return std::nullopt;
+  }
+  if (!found) return std::nullopt;
+  return own;
+}
+
+std::optional<FileId> fileIdOf(HANDLE handle) {
+  IO_STATUS_BLOCK io;
+  FileId id{};
+  if (NtQueryInformationFile(handle, &io, &id, sizeof id, kFileIdInformation) < 0) return std::nullopt;
+  return id;
+}
+
+}  // namespace
+
+// The kernel's own link to a process's working directory leads to that very folder, not to a
+// path: opening it reaches the folder the program stands in, whatever its name.
+bool isHostWorkingDirectory(HANDLE folder) {
+  const std::optional<ProcessFolder> own = ownProcessFolder();
+  if (!own) return false;
+  const OpenEntry standing(own->entry(L"cwd").c_str());
+  if (!standing.get()) return false;
+  const std::optional<FileId> held = fileIdOf(folder);
+  const std::optional<FileId> host = fileIdOf(standing.get());
+  return held && host && held->volume == host->volume && std::memcmp(held->number, host->number, sizeof held->number) == 0;
+}
+
+namespace {
+
+// The whole of a file the kernel makes up as it is read; the empty text when it cannot be read.
+std::string readWhole(const std::wstring& path) {
+  const OpenEntry file(path.c_str(), FILE_NON_DIRECTORY_FILE);
+  std::string content;
+  if (!file.get()) return content;
+  char chunk[16 * 1024];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr) || got == 0) return content;
+    content.append(chunk, got);
+  }
+}
+
+// A mount point as the table writes it: space, tab, newline and backslash as octal escapes.
+std::string unescaped(std::string_view field) {
+  std::string text;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size()) {
+      text += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+      i += 3;
+    } else {
+      text += field[i];
+    }
+  }
+  return text;
+}
+
+// The fifth field of a line of the mount table: "ID PARENT MAJOR:MINOR ROOT MOUNTPOINT ...".
+std::string_view mountPointField(std::string_view line) {
+  for (int field = 0; field < 4; ++field) {
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos) return {};
+    line.remove_prefix(space + 1);
+  }
+  return line.substr(0, line.find(' '));
+}
+
+// Wine's own name for a Linux path, as it names the folders it opens: "\\??\\" and a drive.
+std::optional<std::wstring> ntNameOf(const std::string& linuxPath) {
+  using DosFileName = WCHAR*(CDECL*)(const char*);
+  const auto convert = reinterpret_cast<DosFileName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
+  if (!convert) return std::nullopt;
+  WCHAR* dos = convert(linuxPath.c_str());
+  if (!dos) return std::nullopt;
+  std::wstring name = dos;
+  HeapFree(GetProcessHeap(), 0, dos);
+  if (name.starts_with(L"\\\\?\\")) name[1] = L'?';  // "\\?\\Z:\\..." as "\\??\\Z:\\..."
+  if (!name.starts_with(L"\\??\\")) name.insert(0, L"\\??\\");
+  return name;
+}
+
+}  // namespace
+
+std::vector<std::wstring> hostMountPoints() {
+  std::vector<std::wstring> points;
+  const std::optional<ProcessFolder> own = ownProcessFolder();
+  if (!own) return points;
+  const std::string table = readWhole(own->entry(L"mountinfo"));
+  for (std::size_t start = 0, end; start < table.size(); start = end + 1) {
+    end = table.find('\n', start);
+    if (end == std::string::npos) end = table.size();
+    const std::string_view field = mountPointField(std::string_view(table).substr(start, end - start));
+    if (field.empty()) continue;
+    if (std::optional<std::wstring> name = ntNameOf(unescaped(field))) points.push_back(std::move(*name));
+  }
+  return points;
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// What the host's kernel tells of the Linux process that runs this program under Wine. Wine's
+// server, not the program, opens every file, so "/proc/self" opened names the server; these
+// go by the program's own Linux process id.
+
+// True when the open folder is the very folder the process stands in on the host; false when
+// it is another one or that cannot be told.
+bool isHostWorkingDirectory(HANDLE folder);
+
+// The mount points of the process's own mount table, each as the NT name Wine gives a folder it
+// opens there ("\??\Z:\..."); none when the table cannot be read.
+std::vector<std::wstring> hostMountPoints();
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <windows.h>
+#include <winternl.h>
+
+// Calls ntdll exports that the SDK's user-mode headers do not declare.
+extern "C" {
+NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE routine, PVOID context,
+                                    PIO_STATUS_BLOCK io, PVOID buffer, ULONG length,
+                                    FILE_INFORMATION_CLASS informationClass, BOOLEAN singleEntry, PUNICODE_STRING mask,
+                                    BOOLEAN restartScan);
+NTSTATUS NTAPI NtOpenKey(PHANDLE key, ACCESS_MASK access, POBJECT_ATTRIBUTES attributes);
+NTSTATUS NTAPI NtQueryAttributesFile(POBJECT_ATTRIBUTES attributes, PFILE_BASIC_INFORMATION information);
+}
+
+namespace platform {
+
+// A folder's listing has no more entries to give.
+constexpr NTSTATUS kNoMoreFiles = static_cast<NTSTATUS>(0x80000006);
+
+}  // namespace platform

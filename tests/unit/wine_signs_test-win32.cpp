@@ -1,0 +1,47 @@
+#include "platform/wine_signs-win32.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "platform/process.h"
+
+namespace {
+
+// The unit tests of the Windows program run under Wine 8, which offers no switch that hides
+// its exports from programs: each sign is shown to be there on its own, so that a build
+// hiding any of them is still recognised by the rest.
+TEST(WineSigns, EverySignIsThereUnderWineOnItsOwn) {
+  for (const platform::WineSign& sign : platform::wineSigns()) EXPECT_TRUE(sign.present()) << sign.name;
+}
+
+TEST(WineSigns, WineIsRecognisedWithAnyOneSignHidden) {
+  const std::span<const platform::WineSign> signs = platform::wineSigns();
+  ASSERT_GE(signs.size(), 2u);
+  for (std::size_t hidden = 0; hidden < signs.size(); ++hidden) {
+    std::vector<platform::WineSign> left(signs.begin(), signs.end());
+    left.erase(left.begin() + static_cast<std::ptrdiff_t>(hidden));
+    EXPECT_TRUE(platform::recognisesWine(left)) << signs[hidden].name << " hidden";
+  }
+  const std::vector<platform::WineSign> withoutVersion = [&] {
+    std::vector<platform::WineSign> kept;
+    for (const platform::WineSign& sign : signs) {
+      if (std::string_view(sign.name) != "wine_get_version") kept.push_back(sign);
+    }
+    return kept;
+  }();
+  EXPECT_EQ(withoutVersion.size(), signs.size() - 1);
+  EXPECT_TRUE(platform::recognisesWine(withoutVersion));
+  EXPECT_TRUE(platform::runningUnderWine());
+}
+
+TEST(WineSigns, NoSignNoWine) {
+  EXPECT_FALSE(platform::recognisesWine({}));
+  const platform::WineSign absent[] = {{"absent", [] { return false; }}, {"also absent", [] { return false; }}};
+  EXPECT_FALSE(platform::recognisesWine(absent));
+  const platform::WineSign oneOfThree[] = {absent[0], {"present", [] { return true; }}, absent[1]};
+  EXPECT_TRUE(platform::recognisesWine(oneOfThree));
+}
+
+}  // namespace
