@@ -14,8 +14,8 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import (ON_WINDOWS, PROGRAM, RUNNER, SANITIZED, MountNamespace, TreeTestCase, make_tree, remove_tree,
-                     snapshot, write)
+from harness import (ON_WINDOWS, PROGRAM, RUNNER, SANITIZED, MountNamespace, OwnWineServer, Result, TreeTestCase,
+                     make_tree, remove_tree, snapshot, write)
 
 FIXTURE = ["a.log", "README", "keep.exe", "sub/b.dat", "sub/keep.txt"]
 SWEPT = ["keep.exe", "sub", "sub/keep.txt"]
@@ -547,6 +547,49 @@ class WindowsFolders(TreeTestCase):
         self.addCleanup(remove_tree, games if made_games else game)
         make_tree(game, FIXTURE)
         self.assertEqual(self.run_in(game), (0, b"", b""))
+        self.assertEqual(sorted(snapshot(game)), SWEPT)
+
+
+@unittest.skipUnless(ON_WINDOWS, "the Linux program reads its password database itself")
+class LinuxHostHomesUnderWine(TreeTestCase):
+    """Under Wine, in a private mount namespace whose password file lists two homes in a
+    temporary folder, with a Wine server of its own there, and HOME naming another folder."""
+
+    def test_every_listed_home_and_the_folders_of_the_one_started_in_are_refused(self):
+        namespace = MountNamespace(self, for_wine=True)
+        player, alice = self.folder("homes/player"), self.folder("homes/alice")
+        for folder in ("", "Documents", "Dokumente", ".config", ".steam", ".local/share", "Games/Game"):
+            make_tree(os.path.join(player, folder), FIXTURE)
+        make_tree(alice, FIXTURE + [".ssh/id_rsa", ".ssh/known_hosts"])
+        write_text(os.path.join(player, ".config", "user-dirs.dirs"), 'XDG_DOCUMENTS_DIR="$HOME/Dokumente"\n')
+        # The password file lies elsewhere, where no sweep reaches it.
+        passwd = os.path.join(tempfile.mkdtemp(prefix="tarnsweep-e2e-passwd-"), "passwd")
+        self.addCleanup(remove_tree, os.path.dirname(passwd))
+        write_text(passwd, "root:x:0:0:root:/root:/bin/sh\nplayer:x:1000:1000::%s:/bin/sh\nalice:x:1001:1001::%s/:/bin/sh\n"
+                   % (player, alice))
+        namespace.mount("--bind", passwd, "/etc/passwd")
+        server = OwnWineServer(self, within=namespace)
+        # Wine lays out its desktop folders in the home it is given: one outside what is compared.
+        elsewhere = {"HOME": tempfile.mkdtemp(prefix="tarnsweep-e2e-home-")}
+        self.addCleanup(remove_tree, elsewhere["HOME"])
+        homes = os.path.dirname(player)
+        shown = lambda path: "Z:" + path.replace("/", "\\")
+        cases = [
+            (player, "a user's home folder"),
+            (alice, "a user's home folder"),
+            (os.path.join(player, "Documents"), "a personal folder such as Desktop or Documents"),
+            (os.path.join(player, "Dokumente"), "a personal folder such as Desktop or Documents"),
+            (os.path.join(player, ".config"), "a folder of application settings and data"),
+            (os.path.join(player, ".local", "share"), "a folder of application settings and data"),
+            (os.path.join(player, ".steam"), "Steam's own folder"),
+        ]
+        for cwd, reason in cases:
+            with self.subTest(folder=cwd):
+                before = snapshot(homes)
+                self.assertEqual(server.run([PROGRAM], cwd=cwd, env=elsewhere), Result(1, b"", refusal(shown(cwd), reason)))
+                self.assertEqual(snapshot(homes), before)
+        game = os.path.join(player, "Games", "Game")
+        self.assertEqual(server.run([PROGRAM], cwd=game, env=elsewhere), Result(0, b"", b""))
         self.assertEqual(sorted(snapshot(game)), SWEPT)
 
 
