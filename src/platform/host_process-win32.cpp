@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "folders/mount_info.h"
+#include "platform/linux_host-win32.h"
 #include "platform/nt_calls-win32.h"
 
 namespace platform {
@@ -49,10 +51,12 @@ class OpenEntry {
 // "\\??\\unix\\proc\\PID\\": the kernel's own entries of a process.
 struct ProcessFolder {
   wchar_t text[64] = L"\\??\\unix\\proc\\";
+  std::string linuxPath = "/proc/";
 
   bool name(std::wstring_view process) {
     if (process.size() > 20) return false;
     *std::copy(process.begin(), process.end(), text + wcslen(text)) = L'\\';
+    for (const wchar_t c : process) linuxPath += static_cast<char>(c);  // digits only
     return true;
   }
   // The path of the process's entry called name.
@@ -121,43 +125,6 @@ bool isHostWorkingDirectory(HANDLE folder) {
 
 namespace {
 
-// The whole of a file the kernel makes up as it is read; the empty text when it cannot be read.
-std::string readWhole(const std::wstring& path) {
-  const OpenEntry file(path.c_str(), FILE_NON_DIRECTORY_FILE);
-  std::string content;
-  if (!file.get()) return content;
-  char chunk[16 * 1024];
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr) || got == 0) return content;
-    content.append(chunk, got);
-  }
-}
-
-// A mount point as the table writes it: space, tab, newline and backslash as octal escapes.
-std::string unescaped(std::string_view field) {
-  std::string text;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size()) {
-      text += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
-      i += 3;
-    } else {
-      text += field[i];
-    }
-  }
-  return text;
-}
-
-// The fifth field of a line of the mount table: "ID PARENT MAJOR:MINOR ROOT MOUNTPOINT ...".
-std::string_view mountPointField(std::string_view line) {
-  for (int field = 0; field < 4; ++field) {
-    const std::size_t space = line.find(' ');
-    if (space == std::string_view::npos) return {};
-    line.remove_prefix(space + 1);
-  }
-  return line.substr(0, line.find(' '));
-}
-
 // Wine's own name for a Linux path, as it names the folders it opens: "\\??\\" and a drive.
 std::optional<std::wstring> ntNameOf(const std::string& linuxPath) {
   using DosFileName = WCHAR*(CDECL*)(const char*);
@@ -179,13 +146,9 @@ std::vector<std::wstring> hostMountPoints() {
   std::vector<std::wstring> points;
   const std::optional<ProcessFolder> own = ownProcessFolder();
   if (!own) return points;
-  const std::string table = readWhole(own->entry(L"mountinfo"));
-  for (std::size_t start = 0, end; start < table.size(); start = end + 1) {
-    end = table.find('\n', start);
-    if (end == std::string::npos) end = table.size();
-    const std::string_view field = mountPointField(std::string_view(table).substr(start, end - start));
-    if (field.empty()) continue;
-    if (std::optional<std::wstring> name = ntNameOf(unescaped(field))) points.push_back(std::move(*name));
+  const std::string table = linuxHostFileText(own->linuxPath + "/mountinfo").value_or("");
+  for (const folders::Mount& mount : folders::mountsInMountInfo(table)) {
+    if (std::optional<std::wstring> name = ntNameOf(mount.mountPoint)) points.push_back(std::move(*name));
   }
   return points;
 }

@@ -20,14 +20,17 @@ std::optional<std::string> linuxHostFileText(std::string_view linuxPath) {
   HANDLE file = CreateFileW(wideText(linuxHostPath(linuxPath)).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  // Read to its end rather than by its size: the kernel's own files (the mount table) tell none.
   std::optional<std::string> text;
-  LARGE_INTEGER size;
-  if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart < kLargestFileRead) {
-    std::string read(static_cast<std::size_t>(size.QuadPart), '\0');
-    DWORD got = 0;
-    if (ReadFile(file, read.data(), static_cast<DWORD>(read.size()), &got, nullptr)) {
-      read.resize(got);
-      text = std::move(read);
+  if (GetFileType(file) == FILE_TYPE_DISK) {
+    text.emplace();
+    char chunk[16 * 1024];
+    for (DWORD got = 0;; text->append(chunk, got)) {
+      if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr) || text->size() + got > kLargestFileRead) {
+        text.reset();  // a part of a file could leave out what it had to say
+        break;
+      }
+      if (got == 0) break;
     }
   }
   CloseHandle(file);
