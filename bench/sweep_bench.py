@@ -11,7 +11,7 @@ Usage: bench/run [--sizes 10000,100000] [--chain 16000] [--runs 5] [--program bu
 
 With --windows it times the Windows program under Wine instead, against the plainest Windows
 sweep (bench/plain_sweep-win32.cpp: full paths, no link checks), on the tree of 10,000 files
-and on a chain of 400 nested folders with one removable file in each."""
+and on chains of 400 and 1,000 nested folders with one removable file in each."""
 
 import argparse
 import os
@@ -194,7 +194,8 @@ def main_windows(args):
     print(f"{'tree':>22} {'entries':>9} {'left':>8} {'tarnSweep':>10} {'plain':>10} {'ratio':>6}")
     try:
         for name, lay_out_template in (("10000 files", lambda root: lay_out(root, 10000)),
-                                       ("chain of 400 folders", lambda root: lay_out_chain(root, 400))):
+                                       ("chain of 400 folders", lambda root: lay_out_chain(root, 400)),
+                                       ("chain of 1000 folders", lambda root: lay_out_chain(root, 1000))):
             with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
                 r = measure_windows(name, lay_out_template, args.runs, commands, env, scratch)
             print(f"{r['name']:>22} {r['entries']:>9} {r['left']:>8} {r['times']['tarnSweep']:>9.3f}s "
