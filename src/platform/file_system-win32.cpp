@@ -298,6 +298,7 @@ struct SystemFileSystem::State {
     const std::optional<std::u16string_view> own = resolvedName(entry, nameBuffer);
     const std::wstring leaf = wideText(target.name);
     if (!own || !isResolvedChild(*own, resolvedOf(target.folder), asLastElement(utf16Units(leaf)))) return false;
+    if (target.folder.lookalikes.empty()) return true;
     const auto group = target.folder.lookalikes.find(std::string(asLastElement(target.name)));
     if (group == target.folder.lookalikes.end()) return true;
     if (!group->second.told) return false;
