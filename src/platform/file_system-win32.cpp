@@ -116,13 +116,13 @@ bool countsAsFolder(ULONG attributes, ULONG reparseTag) {
 
 bool isDotOrDotDot(std::wstring_view name) { return name == L"." || name == L".."; }
 
-// Under Wine, listed names that the resolved name of an entry cannot tell apart: siblings whose
-// names read alike as the last element of a resolved name ("cache", "cache." and "cache "; "  "
+// Under Wine, a listed name that the resolved name of an entry cannot tell from a sibling's: the
+// two read alike as the last element of a resolved name ("cache", "cache." and "cache "; "  "
 // and "..."). A link to one of them, named like another, resolves as that name would, so among
-// them only the file id tells which entry was opened.
-struct Lookalikes {
-  std::vector<std::pair<std::string, LONGLONG>> entries;  // listed name and listed file id
-  bool told = true;  // every one has a file id of its own, so an opened entry can be told
+// them only the file id listed for each tells which entry was opened.
+struct Lookalike {
+  std::string name;
+  LONGLONG id = 0;  // 0: the listing gave none
 };
 
 // One folder the sweep is in, held open. Its path, and under Wine the resolved name its entries
@@ -137,8 +137,8 @@ struct HeldFolder {
   bool removable = false;
   // Listed names Windows cannot take, mapped to the short alternate names that reach them.
   std::unordered_map<std::string, std::wstring> alternateNames;
-  // Under Wine, the listed names that resolve alike, by the last element they resolve to.
-  std::unordered_map<std::string, Lookalikes> lookalikes;
+  // Under Wine, the listed names that resolve like another listed name.
+  std::vector<Lookalike> lookalikes;
 };
 
 // Where in a folder the walk's call points: the held folder's level and the entry's name as listed.
@@ -221,7 +221,7 @@ struct SystemFileSystem::State {
   bool started = false;
   std::vector<HeldFolder> held;
   std::string heldPath;             // the paths of the held folders, each the start of this one
-  std::u16string resolvedPrefixes;  // under Wine, likewise the names their entries resolve below
+  std::wstring resolvedPrefixes;  // under Wine, likewise the names their entries resolve below
   // The folder the walk last entered, or tried to, and left: it removes that path next, and only
   // a folder may go by it, never what took its place meanwhile. Under Wine, held still when it
   // was held with the right to remove it.
@@ -238,7 +238,7 @@ struct SystemFileSystem::State {
 
   std::string_view pathOf(const HeldFolder& folder) const { return std::string_view(heldPath).substr(0, folder.pathEnd); }
   std::u16string_view resolvedOf(const HeldFolder& folder) const {
-    return std::u16string_view(resolvedPrefixes).substr(0, folder.resolvedEnd);
+    return utf16Units(resolvedPrefixes).substr(0, folder.resolvedEnd);
   }
 
   std::optional<Target> locate(const std::string& path) {
@@ -298,15 +298,28 @@ struct SystemFileSystem::State {
     const std::optional<std::u16string_view> own = resolvedName(entry, nameBuffer);
     const std::wstring leaf = wideText(target.name);
     if (!own || !isResolvedChild(*own, resolvedOf(target.folder), asLastElement(utf16Units(leaf)))) return false;
-    if (target.folder.lookalikes.empty()) return true;
-    const auto group = target.folder.lookalikes.find(std::string(asLastElement(target.name)));
-    if (group == target.folder.lookalikes.end()) return true;
-    if (!group->second.told) return false;
-    const LONGLONG id = fileIdOf(entry);
-    for (const auto& [name, listedId] : group->second.entries) {
-      if (name == target.name && listedId == id) return true;
+    return isTheOneListedAmongLookalikes(target, entry);
+  }
+
+  // True unless the entry's name resolves like a sibling's and the opened entry's file id is not
+  // the one listed for its name, or the listing gave the names that resolve alike no ids of their
+  // own (a link to a sibling lists with its target's id).
+  static bool isTheOneListedAmongLookalikes(const Target& target, HANDLE entry) {
+    const std::vector<Lookalike>& lookalikes = target.folder.lookalikes;
+    const std::string_view leaf = asLastElement(target.name);
+    bool alike = false, listed = false;
+    LONGLONG id = 0;
+    for (std::size_t i = 0; i < lookalikes.size(); ++i) {
+      if (asLastElement(lookalikes[i].name) != leaf) continue;
+      if (lookalikes[i].id == 0) return false;
+      for (std::size_t j = 0; j < i; ++j) {
+        if (lookalikes[j].id == lookalikes[i].id && asLastElement(lookalikes[j].name) == leaf) return false;
+      }
+      if (!alike) id = fileIdOf(entry);
+      alike = true;
+      listed = listed || (lookalikes[i].name == target.name && lookalikes[i].id == id);
     }
-    return false;
+    return !alike || listed;
   }
 
   // The open options that let only a folder be opened at the target, for the folder just left.
@@ -326,16 +339,17 @@ struct SystemFileSystem::State {
     heldPath.append(dir, parent.folder.pathEnd);
     if (underWine) {
       const std::wstring name = wideText(parent.name);
+      const std::u16string_view inner = asInnerElement(utf16Units(name));
       resolvedPrefixes.resize(parent.folder.resolvedEnd);
-      if (resolvedPrefixes.empty() || resolvedPrefixes.back() != u'\\') resolvedPrefixes += u'\\';
-      resolvedPrefixes += asInnerElement(utf16Units(name));
+      if (resolvedPrefixes.empty() || resolvedPrefixes.back() != L'\\') resolvedPrefixes += L'\\';
+      resolvedPrefixes.append(name, 0, inner.size());
     }
     return push(std::move(handle), removable);
   }
 
   Listing holdStart(const std::string& dir, Handle handle, std::u16string_view resolved) {
     heldPath = dir;
-    resolvedPrefixes = resolved;
+    resolvedPrefixes.assign(reinterpret_cast<const wchar_t*>(resolved.data()), resolved.size());
     return push(std::move(handle), false);
   }
 
@@ -353,25 +367,26 @@ struct SystemFileSystem::State {
 
 namespace {
 
-// Notes which listed names resolve alike: names that are the same once Wine has dropped their
-// trailing dots and spaces.
+// Notes the listed names that resolve like another listed name: names that are the same once
+// Wine has dropped their trailing dots and spaces. Of two such names at least one ends in a dot
+// or a space, so a folder without those has none and costs one pass.
 void noteLookalikes(HeldFolder& folder, const Listing& listing, const std::vector<LONGLONG>& ids) {
-  std::unordered_map<std::string_view, std::size_t> seen;  // last element, first entry of it
-  for (std::size_t i = 0; i < listing.entries.size(); ++i) {
-    const std::string_view name = listing.entries[i].name;
-    const auto [first, isNew] = seen.emplace(asLastElement(name), i);
-    if (isNew) continue;
-    Lookalikes& group = folder.lookalikes[std::string(first->first)];
-    if (group.entries.empty()) group.entries.emplace_back(listing.entries[first->second].name, ids[first->second]);
-    group.entries.emplace_back(name, ids[i]);
+  const std::vector<DirectoryEntry>& entries = listing.entries;
+  const auto trimmed = [&](std::size_t i) { return asLastElement(entries[i].name).size() != entries[i].name.size(); };
+  std::vector<std::size_t> dotted;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (trimmed(i)) dotted.push_back(i);
   }
-  for (auto& [leaf, group] : folder.lookalikes) {
-    for (std::size_t i = 0; i < group.entries.size(); ++i) {
-      for (std::size_t j = 0; j < i; ++j) {
-        if (group.entries[i].second == group.entries[j].second) group.told = false;
-      }
-      if (group.entries[i].second == 0) group.told = false;
+  for (std::size_t i = 0; i < entries.size() && !dotted.empty(); ++i) {
+    const std::string_view leaf = asLastElement(entries[i].name);
+    const auto alike = [&](std::size_t j) { return j != i && asLastElement(entries[j].name) == leaf; };
+    bool found = false;
+    if (trimmed(i)) {
+      for (std::size_t j = 0; j < entries.size() && !found; ++j) found = alike(j);
+    } else {
+      for (std::size_t j : dotted) found = found || alike(j);
     }
+    if (found) folder.lookalikes.push_back({entries[i].name, ids[i]});
   }
 }
 
