@@ -174,7 +174,7 @@ def measure_windows(name, lay_out_template, runs, commands, env, scratch):
             sys.exit(f"bench: the two sweeps left different trees on {name}")
         if run > 0:
             ratios.append(times[names[0]][-1] / times[names[1]][-1])
-    shutil.rmtree(template)
+    subprocess.run(["rm", "-rf", template], check=True)  # any depth, unlike shutil
     return {"name": name, "entries": entries, "left": len(left[names[0]]), "ratio": statistics.median(ratios),
             "times": {n: statistics.median(t) for n, t in times.items()}}
 
