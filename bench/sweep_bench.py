@@ -11,8 +11,8 @@ Usage: bench/run [--sizes 10000,100000] [--chain 16000] [--runs 5] [--program bu
 
 With --windows it times the Windows program under Wine instead, against the plainest Windows
 sweep (bench/plain_sweep-win32.cpp: full paths, no link checks): first the cost of a start in
-an empty folder, time and peak memory, then the tree of 10,000 files and a chain of 400 nested
-folders with one removable file in each."""
+an empty folder, time and peak memory, then the tree of 10,000 files and chains of 400 and
+1,000 nested folders with one removable file in each."""
 
 import argparse
 import os
@@ -181,7 +181,7 @@ def measure_windows(name, lay_out_template, runs, commands, env, scratch):
             sys.exit(f"bench: the two sweeps left different trees on {name}")
         if run > 0:
             ratios.append(times[names[0]][-1] / times[names[1]][-1])
-    shutil.rmtree(template)
+    subprocess.run(["rm", "-rf", template], check=True)  # any depth, unlike shutil
     return {"name": name, "entries": entries, "left": len(left[names[0]]), "ratio": statistics.median(ratios),
             "times": {n: statistics.median(t) for n, t in times.items()}}
 
@@ -235,7 +235,8 @@ def main_windows(args):
               f"{r['times']['plain']:>9.3f}s {r['ratio']:>6.2f}   peak KiB {r['peaks']['tarnSweep']} against "
               f"{r['peaks']['plain']} ({r['peaks']['tarnSweep'] / r['peaks']['plain']:.2f})")
         trees = [("10000 files", lambda root: lay_out(root, 10000)),
-                 ("chain of 400 folders", lambda root: lay_out_chain(root, 400))]
+                 ("chain of 400 folders", lambda root: lay_out_chain(root, 400)),
+                 ("chain of 1000 folders", lambda root: lay_out_chain(root, 1000))]
         for name, lay_out_template in [] if args.startup_only else trees:
             with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
                 r = measure_windows(name, lay_out_template, args.runs, commands, env, scratch)

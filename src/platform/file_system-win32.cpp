@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/nt_calls-win32.h"
 #include "platform/process.h"
 #include "platform/reparse_tag.h"
+#include "platform/resolved_name.h"
 #include "platform/wide_path-win32.h"
 #include "platform/working_directory.h"
 
@@ -29,6 +31,7 @@ constexpr NTSTATUS kInvalidInfoClass = static_cast<NTSTATUS>(0xC0000003);
 constexpr NTSTATUS kInvalidParameter = static_cast<NTSTATUS>(0xC000000D);
 constexpr NTSTATUS kNotSupported = static_cast<NTSTATUS>(0xC00000BB);
 constexpr NTSTATUS kReparseTagMismatch = static_cast<NTSTATUS>(0xC0000277);
+constexpr NTSTATUS kAccessDenied = static_cast<NTSTATUS>(0xC0000022);
 constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr ULONG kSynchronous = FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACKUP_INTENT;
 constexpr ACCESS_MASK kRemovalAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
@@ -81,22 +84,24 @@ NTSTATUS openEntry(EntryName& entry, ACCESS_MASK access, ULONG options, Handle& 
   return status;
 }
 
-// The name the system keeps for an open entry, with links resolved ("\\??\\Z:\\..."). Under Wine
-// it is the Unix path the server resolved when the entry was opened.
-std::optional<std::wstring> resolvedName(HANDLE handle, std::vector<ULONGLONG>& buffer) {
+// The name the system keeps for an open entry, with links resolved ("\\??\\Z:\\..."), in the
+// buffer until its next use. Under Wine it is the Unix path the server resolved when the entry
+// was opened.
+std::optional<std::u16string_view> resolvedName(HANDLE handle, std::vector<ULONGLONG>& buffer) {
   ULONG size = 0;
   const NTSTATUS status = NtQueryObject(handle, static_cast<OBJECT_INFORMATION_CLASS>(1 /* name */), buffer.data(),
                                         static_cast<ULONG>(buffer.size() * sizeof(ULONGLONG)), &size);
   if (status != 0) return std::nullopt;
   const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
-  return std::wstring(name->Buffer, name->Length / sizeof(wchar_t));
+  return utf16Units(std::wstring_view(name->Buffer, name->Length / sizeof(wchar_t)));
 }
 
-std::wstring childOf(const std::wstring& folder, std::wstring_view name) {
-  std::wstring child = folder;
-  if (child.empty() || child.back() != L'\\') child += L'\\';
-  child += name;
-  return child;
+// The file id (inode under Wine) of an open entry, or 0 when the system does not tell.
+LONGLONG fileIdOf(HANDLE handle) {
+  IO_STATUS_BLOCK io;
+  FILE_INTERNAL_INFORMATION internal{};
+  if (NtQueryInformationFile(handle, &io, &internal, sizeof internal, FileInternalInformation) < 0) return 0;
+  return internal.IndexNumber.QuadPart;
 }
 
 // A link or junction is never entered, nor anything else whose reparse tag names another place.
@@ -107,34 +112,49 @@ bool countsAsFolder(ULONG attributes, ULONG reparseTag) {
 
 bool isDotOrDotDot(std::wstring_view name) { return name == L"." || name == L".."; }
 
-// One folder the sweep is in, held open: its path as the walk names it, and under Wine the
-// name the system resolved for it when it was opened.
-struct HeldFolder {
-  std::string path;
-  Handle handle;
-  std::wstring resolved;
-  // Under Wine, for a folder whose name ends in dots or spaces: its resolved name with that name
-  // as listed. Wine drops them from the last element of a resolved name only, so its entries
-  // resolve below this name, not below the one it gives the folder itself.
-  std::wstring resolvedAsListed;
-  // Listed names Windows cannot take, mapped to the short alternate names that reach them.
-  std::unordered_map<std::string, std::wstring> alternateNames;
-  // Under Wine, listed names ending in dots or spaces, mapped to the last element of the
-  // resolved name Wine gives them: those dots and spaces dropped. Such a name and its trimmed
-  // sibling resolve alike, so the guard tells them apart only from everything else.
-  std::unordered_map<std::string, std::wstring> resolvedLeaves;
+// Under Wine, a listed name that the resolved name of an entry cannot tell from a sibling's: the
+// two read alike as the last element of a resolved name ("cache", "cache." and "cache "; "  "
+// and "..."). A link to one of them, named like another, resolves as that name would, so among
+// them only the file id listed for each tells which entry was opened.
+struct Lookalike {
+  std::string name;
+  LONGLONG id = 0;  // 0: the listing gave none
 };
 
-// Where in a folder the walk's call points: the folder and the entry's name as listed.
+// One folder the sweep is in, held open. Its path, and under Wine the resolved name its entries
+// resolve below, are the leading parts of buffers the held folders share, so going one level
+// deeper copies only the new name.
+struct HeldFolder {
+  std::size_t pathEnd = 0;
+  Handle handle;
+  std::size_t resolvedEnd = 0;
+  // Under Wine, held with the right to remove it: once its entries are handled it goes through
+  // this very handle, which the guard checked when it was opened.
+  bool removable = false;
+  // Listed names Windows cannot take, mapped to the short alternate names that reach them.
+  std::unordered_map<std::string, std::wstring> alternateNames;
+  // Under Wine, the listed names that resolve like another listed name.
+  std::vector<Lookalike> lookalikes;
+};
+
+// Where in a folder the walk's call points: the held folder's level and the entry's name as listed.
 struct Target {
   HeldFolder& folder;
+  std::size_t level;
   std::string_view name;
 };
 
-std::optional<std::string_view> nameBelow(const std::string& folder, const std::string& path) {
+// An entry named by the level of its held folder and its listed name, kept between two calls.
+struct EntryAt {
+  std::size_t level = 0;
+  std::string name;
+
+  bool is(const Target& target) const { return !name.empty() && level == target.level && name == target.name; }
+};
+
+std::optional<std::string_view> nameBelow(std::string_view folder, std::string_view path) {
   if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) return std::nullopt;
-  std::string_view rest(path);
-  rest.remove_prefix(folder.size());
+  std::string_view rest = path.substr(folder.size());
   const bool folderEndsInSeparator = !folder.empty() && folder.back() == '\\';
   if (!folderEndsInSeparator) {
     if (rest.front() != '\\') return std::nullopt;
@@ -187,28 +207,48 @@ struct SystemFileSystem::State {
   // Under Wine, the folders another file system is mounted on, by the names Wine gives them:
   // Wine enters a bind mount as a plain folder.
   std::vector<std::wstring> mountPoints = underWine ? hostMountPoints() : std::vector<std::wstring>();
+  std::u16string_view lastPassed;  // the resolved name the guard last read, in nameBuffer
   std::string startText;  // the working directory as reported, for the working-directory check
   Handle startHandle;
   bool started = false;
   std::vector<HeldFolder> held;
+  std::string heldPath;             // the paths of the held folders, each the start of this one
+  std::wstring resolvedPrefixes;  // under Wine, likewise the names their entries resolve below
   // The folder the walk last entered, or tried to, and left: it removes that path next, and only
-  // a folder may go by it, never what took its place meanwhile.
-  std::string leftFolder;
-  // Under Wine, the entry the last status query opened, kept for the removal that follows it.
-  std::string queriedPath;
+  // a folder may go by it, never what took its place meanwhile. Under Wine, held still when it
+  // was held with the right to remove it.
+  EntryAt left;
+  Handle leftHandle;
+  // Under Wine, the entry the last status query opened, kept for the removal that follows it,
+  // and whether the guard has already checked it (the folder just left, held since it was opened).
+  EntryAt queriedAt;
   Handle queried;
+  bool queriedChecked = false;
   std::vector<ULONGLONG> listingBuffer = std::vector<ULONGLONG>(64 * 1024 / sizeof(ULONGLONG));
+  std::vector<LONGLONG> listedIds;  // the file ids of the listing being read, in its order
   std::vector<ULONGLONG> nameBuffer = std::vector<ULONGLONG>((sizeof(UNICODE_STRING) + 65536) / sizeof(ULONGLONG));
+
+  std::string_view pathOf(const HeldFolder& folder) const { return std::string_view(heldPath).substr(0, folder.pathEnd); }
+  std::u16string_view resolvedOf(const HeldFolder& folder) const {
+    return utf16Units(resolvedPrefixes).substr(0, folder.resolvedEnd);
+  }
 
   std::optional<Target> locate(const std::string& path) {
     for (std::size_t i = held.size(); i > 0; --i) {
-      if (std::optional<std::string_view> name = nameBelow(held[i - 1].path, path)) {
-        if (held.size() > i) leftFolder = held[i].path;
-        held.resize(i);  // closes the folders the walk has left
-        return Target{held.back(), *name};
+      if (std::optional<std::string_view> name = nameBelow(pathOf(held[i - 1]), path)) {
+        if (held.size() > i) leave(i);
+        return Target{held[i - 1], i - 1, *name};
       }
     }
     return std::nullopt;
+  }
+
+  // Closes the held folders from level on; the lowest of them is the folder just left.
+  void leave(std::size_t level) {
+    HeldFolder& folder = held[level];
+    left = EntryAt{level - 1, std::string(*nameBelow(pathOf(held[level - 1]), pathOf(folder)))};
+    leftHandle = folder.removable ? std::move(folder.handle) : Handle();
+    held.resize(level);
   }
 
   // The name the system is given for a listed name, or nothing when it cannot be named.
@@ -242,62 +282,117 @@ struct SystemFileSystem::State {
   }
 
   // Under Wine a Unix link to a file shows as a plain file and deleting it deletes the target;
-  // an entry is the one its folder listed only when its resolved name is the folder's resolved
-  // name (taken when the folder was opened) with the entry's name added.
-  bool isWhereItWasListed(const Target& target, const std::optional<std::wstring>& own) const {
-    const auto trimmed = target.folder.resolvedLeaves.find(std::string(target.name));
-    const std::wstring leaf = trimmed == target.folder.resolvedLeaves.end() ? wideText(target.name) : trimmed->second;
-    if (!own) return false;
-    if (*own == childOf(target.folder.resolved, leaf)) return true;
-    return !target.folder.resolvedAsListed.empty() && *own == childOf(target.folder.resolvedAsListed, leaf);
-  }
-
-  // The open options that let only a folder be opened at path, for the folder just left.
-  ULONG onlyAFolderAt(const std::string& path) const { return path == leftFolder ? FILE_DIRECTORY_FILE : 0; }
-
-  Handle takeQueried(const std::string& path) {
-    Handle entry = std::move(queried);
-    const bool same = queriedPath == path;
-    queriedPath.clear();
-    return same ? std::move(entry) : Handle();
+  // an entry is the one its folder listed only when its resolved name is the name its folder's
+  // entries resolve below with the entry's name added, as Wine writes a last element, and, among
+  // names that resolve alike, its file id is the one listed for its name.
+  // Under Wine, whether the entry the guard last passed is a folder another file system is
+  // mounted on, by the name Wine resolved for it: Wine enters a bind mount as a plain folder.
+  bool lastPassedIsHostMountPoint() const {
+    return underWine && std::any_of(mountPoints.begin(), mountPoints.end(),
+                                    [&](const std::wstring& point) { return utf16Units(point) == lastPassed; });
   }
 
   bool isWhereItWasListed(const Target& target, HANDLE entry) {
-    return !underWine || isWhereItWasListed(target, resolvedName(entry, nameBuffer));
+    if (!underWine) return true;
+    const std::optional<std::u16string_view> own = resolvedName(entry, nameBuffer);
+    lastPassed = own.value_or(u"");
+    const std::wstring leaf = wideText(target.name);
+    if (!own || !isResolvedChild(*own, resolvedOf(target.folder), asLastElement(utf16Units(leaf)))) return false;
+    return isTheOneListedAmongLookalikes(target, entry);
   }
 
-  // Keeps the opened folder on top of the held ones and lists it; under Wine with the resolved
-  // name it had when opened.
-  Listing hold(const std::string& dir, Handle handle, std::wstring resolved, std::wstring resolvedAsListed = {}) {
+  // True unless the entry's name resolves like a sibling's and the opened entry's file id is not
+  // the one listed for its name, or the listing gave the names that resolve alike no ids of their
+  // own (a link to a sibling lists with its target's id).
+  static bool isTheOneListedAmongLookalikes(const Target& target, HANDLE entry) {
+    const std::vector<Lookalike>& lookalikes = target.folder.lookalikes;
+    const std::string_view leaf = asLastElement(target.name);
+    bool alike = false, listed = false;
+    LONGLONG id = 0;
+    for (std::size_t i = 0; i < lookalikes.size(); ++i) {
+      if (asLastElement(lookalikes[i].name) != leaf) continue;
+      if (lookalikes[i].id == 0) return false;
+      for (std::size_t j = 0; j < i; ++j) {
+        if (lookalikes[j].id == lookalikes[i].id && asLastElement(lookalikes[j].name) == leaf) return false;
+      }
+      if (!alike) id = fileIdOf(entry);
+      alike = true;
+      listed = listed || (lookalikes[i].name == target.name && lookalikes[i].id == id);
+    }
+    return !alike || listed;
+  }
+
+  // The open options that let only a folder be opened at the target, for the folder just left.
+  ULONG onlyAFolderAt(const Target& target) const { return left.is(target) ? FILE_DIRECTORY_FILE : 0; }
+
+  Handle takeQueried(const Target* target) {
+    Handle entry = std::move(queried);
+    const bool same = target && queriedAt.is(*target);
+    queriedAt = {};
+    return same ? std::move(entry) : Handle();
+  }
+
+  // Keeps the opened folder on top of the held ones and lists it. Under Wine its entries
+  // resolve below its parent's name with its own as Wine writes an inner element.
+  Listing hold(const Target& parent, const std::string& dir, Handle handle, bool removable) {
+    heldPath.resize(parent.folder.pathEnd);
+    heldPath.append(dir, parent.folder.pathEnd);
+    if (underWine) {
+      const std::wstring name = wideText(parent.name);
+      const std::u16string_view inner = asInnerElement(utf16Units(name));
+      resolvedPrefixes.resize(parent.folder.resolvedEnd);
+      if (resolvedPrefixes.empty() || resolvedPrefixes.back() != L'\\') resolvedPrefixes += L'\\';
+      resolvedPrefixes.append(name, 0, inner.size());
+    }
+    return push(std::move(handle), removable);
+  }
+
+  Listing holdStart(const std::string& dir, Handle handle, std::u16string_view resolved) {
+    heldPath = dir;
+    resolvedPrefixes.assign(reinterpret_cast<const wchar_t*>(resolved.data()), resolved.size());
+    return push(std::move(handle), false);
+  }
+
+  Listing push(Handle handle, bool removable) {
     HeldFolder& folder = held.emplace_back();
-    folder.path = dir;
+    folder.pathEnd = heldPath.size();
+    folder.resolvedEnd = resolvedPrefixes.size();
     folder.handle = std::move(handle);
-    folder.resolved = std::move(resolved);
-    folder.resolvedAsListed = std::move(resolvedAsListed);
-    return read(folder, dir);
+    folder.removable = removable;
+    return read(folder);
   }
 
-  Listing read(HeldFolder& folder, const std::string& dir);
+  Listing read(HeldFolder& folder);
 };
 
 namespace {
 
-std::string_view withoutTrailingDotsAndSpaces(std::string_view name) {
-  const std::size_t end = name.find_last_not_of(". ");
-  return end == std::string_view::npos ? std::string_view{} : name.substr(0, end + 1);
-}
-
-void noteResolvedLeaves(HeldFolder& folder, const Listing& listing) {
-  for (const DirectoryEntry& entry : listing.entries) {
-    const std::string_view trimmed = withoutTrailingDotsAndSpaces(entry.name);
-    if (trimmed.size() != entry.name.size() && !trimmed.empty()) folder.resolvedLeaves.emplace(entry.name, wideText(trimmed));
+// Notes the listed names that resolve like another listed name: names that are the same once
+// Wine has dropped their trailing dots and spaces. Of two such names at least one ends in a dot
+// or a space, so a folder without those has none and costs one pass.
+void noteLookalikes(HeldFolder& folder, const Listing& listing, const std::vector<LONGLONG>& ids) {
+  const std::vector<DirectoryEntry>& entries = listing.entries;
+  const auto trimmed = [&](std::size_t i) { return asLastElement(entries[i].name).size() != entries[i].name.size(); };
+  std::vector<std::size_t> dotted;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (trimmed(i)) dotted.push_back(i);
+  }
+  for (std::size_t i = 0; i < entries.size() && !dotted.empty(); ++i) {
+    const std::string_view leaf = asLastElement(entries[i].name);
+    const auto alike = [&](std::size_t j) { return j != i && asLastElement(entries[j].name) == leaf; };
+    bool found = false;
+    if (trimmed(i)) {
+      for (std::size_t j = 0; j < entries.size() && !found; ++j) found = alike(j);
+    } else {
+      for (std::size_t j : dotted) found = found || alike(j);
+    }
+    if (found) folder.lookalikes.push_back({entries[i].name, ids[i]});
   }
 }
 
-
 // Adds the entries of one buffer the system filled with records of type Info.
 template <typename Info>
-void addEntries(const void* buffer, HeldFolder& folder, Listing& listing) {
+void addEntries(const void* buffer, HeldFolder& folder, Listing& listing, std::vector<LONGLONG>& ids) {
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   for (ULONG offset = 0;;) {
     const auto* entry = reinterpret_cast<const Info*>(bytes + offset);
@@ -306,6 +401,11 @@ void addEntries(const void* buffer, HeldFolder& folder, Listing& listing) {
     if (!isDotOrDotDot(name) && namesOneEntry(units)) {
       // The reparse tag is given in place of the extended attributes' size.
       listing.entries.push_back({narrowText(name.data(), name.size()), countsAsFolder(entry->FileAttributes, entry->EaSize)});
+      if constexpr (std::is_same_v<Info, FILE_ID_BOTH_DIR_INFORMATION>) {
+        ids.push_back(entry->FileId.QuadPart);
+      } else {
+        ids.push_back(0);
+      }
       const std::wstring_view shortName(entry->ShortName, entry->ShortNameLength / sizeof(wchar_t));
       if (holdsForbiddenCharacter(units) && !shortName.empty() && !holdsForbiddenCharacter(utf16Units(shortName))) {
         folder.alternateNames.emplace(listing.entries.back().name, shortName);
@@ -322,10 +422,11 @@ bool isUnsupportedClass(NTSTATUS status) {
 
 }  // namespace
 
-Listing SystemFileSystem::State::read(HeldFolder& folder, const std::string& dir) {
+Listing SystemFileSystem::State::read(HeldFolder& folder) {
   Listing listing;
   folder.alternateNames.clear();
-  folder.resolvedLeaves.clear();
+  folder.lookalikes.clear();
+  listedIds.clear();
   const auto size = static_cast<ULONG>(listingBuffer.size() * sizeof(ULONGLONG));
   // Some file systems offer no file ids; the same records without them will do.
   FILE_INFORMATION_CLASS recordClass = FileIdBothDirectoryInformation;
@@ -339,14 +440,14 @@ Listing SystemFileSystem::State::read(HeldFolder& folder, const std::string& dir
                                     recordClass, FALSE, nullptr, restart);
     }
     if (status == kNoMoreFiles || (restart && status == kNoSuchFile)) break;  // the latter: an empty drive root
-    if (status < 0) return Listing{{}, ntError("NtQueryDirectoryFile", dir, status)};
+    if (status < 0) return Listing{{}, ntError("NtQueryDirectoryFile", std::string(pathOf(folder)), status)};
     if (recordClass == FileIdBothDirectoryInformation) {
-      addEntries<FILE_ID_BOTH_DIR_INFORMATION>(listingBuffer.data(), folder, listing);
+      addEntries<FILE_ID_BOTH_DIR_INFORMATION>(listingBuffer.data(), folder, listing, listedIds);
     } else {
-      addEntries<FILE_BOTH_DIR_INFORMATION>(listingBuffer.data(), folder, listing);
+      addEntries<FILE_BOTH_DIR_INFORMATION>(listingBuffer.data(), folder, listing, listedIds);
     }
   }
-  if (underWine) noteResolvedLeaves(folder, listing);
+  if (underWine) noteLookalikes(folder, listing, listedIds);
   return listing;
 }
 
@@ -362,56 +463,64 @@ SystemFileSystem::~SystemFileSystem() = default;
 
 Listing SystemFileSystem::list(const std::string& dir) {
   State& state = *state_;
-  state.takeQueried({});
+  state.takeQueried(nullptr);
   if (!state.started) {
     // The first listing is the start: the working directory itself, never its text reopened.
     state.started = true;
     if (dir.empty() || dir != state.startText || !state.startHandle.get()) {
       return Listing{{}, SystemError{"NtQueryDirectoryFile", dir, ERROR_PATH_NOT_FOUND}};
     }
-    std::wstring resolved = state.underWine ? resolvedName(state.startHandle.get(), state.nameBuffer).value_or(L"") : L"";
-    return state.hold(dir, std::move(state.startHandle), std::move(resolved));
+    const HANDLE start = state.startHandle.get();
+    const std::u16string_view resolved = state.underWine ? resolvedName(start, state.nameBuffer).value_or(u"") : u"";
+    return state.holdStart(dir, std::move(state.startHandle), resolved);
   }
   const std::optional<Target> target = state.locate(dir);
   if (!target) return Listing{{}, SystemError{"NtCreateFile", dir, ERROR_PATH_NOT_FOUND}};
+  state.leftHandle = Handle();
   Handle folder;
-  const NTSTATUS status = state.open(*target, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
-                                     FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT, folder);
+  constexpr ACCESS_MASK kListing = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES;
+  constexpr ULONG kFolderOnly = FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT;
+  // Under Wine the folder is held with the right to remove it, so that it goes later through
+  // this handle, checked once now, rather than opened and checked again.
+  NTSTATUS status = state.underWine ? state.open(*target, kListing | DELETE, kFolderOnly, folder) : kAccessDenied;
+  const bool removable = status >= 0;
+  if (status == kAccessDenied) status = state.open(*target, kListing, kFolderOnly, folder);
   if (status == kNotADirectory) return Listing{{}, {}, true};
-  state.leftFolder = dir;  // when it cannot be held, it is swept as an empty folder: removed next
+  state.left = EntryAt{target->level, std::string(target->name)};  // when it cannot be held, it is swept as an empty folder: removed next
   if (status < 0) return Listing{{}, ntError("NtCreateFile", dir, status)};
   IO_STATUS_BLOCK io;
   FILE_ATTRIBUTE_TAG_INFORMATION tag{};
   const NTSTATUS queried = NtQueryInformationFile(folder.get(), &io, &tag, sizeof tag, FileAttributeTagInformation);
   if (queried < 0) return Listing{{}, ntError("NtQueryInformationFile", dir, queried)};
   if (!countsAsFolder(tag.FileAttributes, tag.ReparseTag)) return Listing{{}, {}, true};
-  std::optional<std::wstring> resolved;
-  std::wstring resolvedAsListed;
-  if (state.underWine) {
-    resolved = resolvedName(folder.get(), state.nameBuffer);  // taken once: every entry's guard compares with it
-    if (!state.isWhereItWasListed(*target, resolved)) return Listing{{}, {}, true};
-    if (std::find(state.mountPoints.begin(), state.mountPoints.end(), *resolved) != state.mountPoints.end()) {
-      return Listing{{}, {}, true};
-    }
-    const HeldFolder& parent = target->folder;
-    resolvedAsListed = childOf(parent.resolvedAsListed.empty() ? parent.resolved : parent.resolvedAsListed,
-                               wideText(target->name));
-    if (resolved && resolvedAsListed == *resolved) resolvedAsListed.clear();
-  }
-  return state.hold(dir, std::move(folder), resolved.value_or(L""), std::move(resolvedAsListed));
+  if (!state.isWhereItWasListed(*target, folder.get())) return Listing{{}, {}, true};
+  if (state.lastPassedIsHostMountPoint()) return Listing{{}, {}, true};
+  return state.hold(*target, dir, std::move(folder), removable);
 }
 
 MaybeError SystemFileSystem::queryStatus(const std::string& path) {
   State& state = *state_;
-  state.takeQueried({});
+  state.takeQueried(nullptr);
   const std::optional<Target> target = state.locate(path);
   if (!target) return SystemError{"NtCreateFile", path, ERROR_PATH_NOT_FOUND};
   Handle entry;  // opened with links followed: a link counts only when its target is there
-  if (state.underWine && state.open(*target, kRemovalAccess, state.onlyAFolderAt(path), entry) >= 0) {
+  if (state.left.is(*target) && state.leftHandle.get()) {
+    // The folder just left, still held: it is there while its handle can be asked about it.
+    IO_STATUS_BLOCK io;
+    FILE_BASIC_INFORMATION basic{};
+    const NTSTATUS status = NtQueryInformationFile(state.leftHandle.get(), &io, &basic, sizeof basic, FileBasicInformation);
+    if (status < 0) return ntError("NtQueryInformationFile", path, status);
+    state.queried = std::move(state.leftHandle);
+    state.queriedAt = state.left;
+    state.queriedChecked = true;
+    return {};
+  }
+  if (state.underWine && state.open(*target, kRemovalAccess, state.onlyAFolderAt(*target), entry) >= 0) {
     // Wine follows a Unix link whether asked to or not, so this open, made with the rights a
     // removal needs, serves the removal that follows; its guard is checked there.
     state.queried = std::move(entry);
-    state.queriedPath = path;
+    state.queriedAt = EntryAt{target->level, std::string(target->name)};
+    state.queriedChecked = false;
     return {};
   }
   const NTSTATUS status = state.open(*target, FILE_READ_ATTRIBUTES, 0, entry);
@@ -421,15 +530,16 @@ MaybeError SystemFileSystem::queryStatus(const std::string& path) {
 
 MaybeError SystemFileSystem::remove(const std::string& path) {
   State& state = *state_;
-  Handle entry = state.takeQueried(path);
   const std::optional<Target> target = state.locate(path);
+  Handle entry = state.takeQueried(target ? &*target : nullptr);
   if (!target) return SystemError{"NtCreateFile", path, ERROR_PATH_NOT_FOUND};
+  const bool checked = entry.get() && state.queriedChecked;
   if (!entry.get()) {
     // The link itself, never its target.
-    const NTSTATUS opened = state.open(*target, kRemovalAccess, FILE_OPEN_REPARSE_POINT | state.onlyAFolderAt(path), entry);
+    const NTSTATUS opened = state.open(*target, kRemovalAccess, FILE_OPEN_REPARSE_POINT | state.onlyAFolderAt(*target), entry);
     if (opened < 0) return ntError("NtCreateFile", path, opened);
   }
-  if (!state.isWhereItWasListed(*target, entry.get())) return ntError("NtCreateFile", path, kReparseTagMismatch);
+  if (!checked && !state.isWhereItWasListed(*target, entry.get())) return ntError("NtCreateFile", path, kReparseTagMismatch);
   if (const NTSTATUS status = deleteOpenEntry(entry.get()); status < 0) return ntError("NtSetInformationFile", path, status);
   return {};
 }

@@ -187,6 +187,64 @@ class NamesWindowsPathsWouldChange(TreeTestCase):
         self.assertEqual(sorted(p for p in left if left[p] == "dir"), ["pipe|dir"])
 
 
+class NamesWineResolvesAlike(TreeTestCase):
+    """Names Wine writes differently in the resolved name of an open entry: every element but
+    the last loses one trailing dot, the last loses all its dots and spaces, and bytes that are
+    not UTF-8 all read as U+FFFD. What Wine reaches and the guard can prove is the entry listed
+    goes; a link stays under Wine (it would remove its target) and goes itself on Linux. The
+    folder around the tree, an outside folder beside it, is hashed before and after."""
+
+    # name, files, folders, links (name -> target, relative to the game folder or the outer
+    # one), what is left under Wine, what is left on Linux (None: the same).
+    CASES = [
+        ("folders ending in two or more dots", ["two../in/a.log", "two../in/b", "two../keep.exe",
+                                                "three.../in/deeper./c.dat", "one./in/d.log"], [], {},
+         ["two..", "two../keep.exe"], None),
+        ("inner elements keep their spaces", ["sp ./in/h", "a. ./in/x.log", "b .../y.bin"], [], {}, [], None),
+        ("names made only of dots or spaces", ["  ", "   ", ".../in/e.log", "..../deep/f.bin", ". ./in/g.log",
+                                              "... ./h.dat", "....."], [".. ./empty"], {}, ["....."], None),
+        ("siblings differing only in a byte that is not UTF-8", ["n\udcff1", "n\udcfe1", "m\udcff.log"], [], {},
+         [], None),
+        ("a link named like a trimmed sibling", ["cfg.", "save. ", "dots/...", "dots/keep.exe"], [],
+         {"cfg": "cfg.", "cfg ": "cfg.", "save": "save. ", "dots/  ": "...", "dots/. .": "keep.exe"},
+         ["cfg", "cfg ", "cfg.", "dots", "dots/  ", "dots/. .", "dots/...", "dots/keep.exe", "save", "save. "],
+         ["cfg.", "dots", "dots/. .", "dots/...", "dots/keep.exe", "save. "]),
+        ("a link out of the tree inside a dotted folder", ["two../keep.exe", "two../in/x.log"], [],
+         {"two../a.log": "../../outside/precious.log", "two../in/b": "../../../outside/LICENSE", "two.": "../outside",
+          "...": "../outside/deep"},
+         ["...", "two.", "two..", "two../a.log", "two../in", "two../in/b", "two../keep.exe"],
+         ["...", "two.", "two..", "two../keep.exe"]),
+        ("a dotted folder beside the one whose name it resolves to", ["x./in/a.log", "x/in/keep.exe", "x/in/b.log",
+                                                                     "x../in/c.dat", "x../in/keep.exe"], [], {},
+         ["x", "x..", "x../in", "x../in/keep.exe", "x/in", "x/in/keep.exe"], None),
+    ]
+
+    def test_what_wine_reaches_and_the_guard_proves_goes_and_the_rest_stays(self):
+        for name, files, folders, links, wine_left, linux_left in self.CASES:
+            with self.subTest(name):
+                outer = self.folder(name.replace(" ", "-"))
+                make_tree(os.path.join(outer, "outside"), ["precious.log", "LICENSE", "deep/x.dat", "keep.exe"])
+                game = os.path.join(outer, "game")
+                make_tree(game, files, folders)
+                for link, target in links.items():
+                    os.symlink(target, os.path.join(game, link))
+                before = snapshot(os.path.join(outer, "outside"))
+                self.assertSilentSuccess(run(cwd=game, timeout=60))
+                self.assertEqual(snapshot(os.path.join(outer, "outside")), before)
+                self.assertEqual(sorted(snapshot(game)), sorted(wine_left if ON_WINDOWS or linux_left is None else linux_left))
+
+    @unittest.skipUnless(ON_WINDOWS, "Linux reaches every name")
+    def test_of_siblings_differing_only_in_a_byte_that_is_not_utf8_wine_reaches_one(self):
+        # Both list as "m\ufffd"; Wine opens the first of them every time, which holds a file
+        # that stays, so the other is never reached.
+        game = self.folder("game")
+        make_tree(game, ["m\udcff/keep.exe", "m\udcff/x.log", "m\udcfe/keep.exe", "m\udcfe/y.log"])
+        self.assertSilentSuccess(run(cwd=game, timeout=60))
+        left = sorted(snapshot(game))
+        self.assertIn(left, [sorted(["m\udcff", "m\udcff/keep.exe", "m\udcfe", "m\udcfe/keep.exe", log])
+                             for log in ("m\udcff/x.log", "m\udcfe/y.log")])
+
+
 @unittest.skipUnless(ON_WINDOWS, "only Wine lists a Unix name holding a backslash to a Windows program")
 class NamesHoldingSeparators(TreeTestCase):
     """A Unix name such as "..\\README" reads as a path to the system: it must never lead out of
