@@ -13,6 +13,7 @@
 #include "folders/mount_root.h"
 #include "folders/password_file.h"
 #include "folders/system_folders.h"
+#include "folders/text_lines.h"
 #include "platform/folder_identity.h"
 #include "platform/process.h"
 #include "platform/protected_folders.h"
@@ -49,14 +50,25 @@ void addOnce(std::vector<std::string>& homes, std::string home) {
   if (std::find(homes.begin(), homes.end(), home) == homes.end()) homes.push_back(std::move(home));
 }
 
+// Started with sudo, the player is the user who typed it: their folders are looked for
+// wherever the user-dirs settings put them, as when they run it themselves.
+std::optional<std::uint32_t> userWhoRanSudo() {
+  if (getuid() != 0) return std::nullopt;
+  const std::optional<std::string> variable = environmentVariable("SUDO_UID");
+  return variable ? folders::numberIn<std::uint32_t>(*variable) : std::nullopt;
+}
+
 // The homes of every user the password database lists (other sources than the file included),
 // the password file read as text besides, and $HOME for the caller: a failed or odd source
 // only adds nothing. Without an entry for the caller (a container started with a bare user id)
 // $HOME is the caller's only home.
 Homes listedHomes() {
   const uid_t caller = getuid();
+  const std::optional<std::uint32_t> player = userWhoRanSudo();
   Homes homes;
-  auto add = [&](std::uint32_t uid, std::string home) { addOnce(uid == caller ? homes.own : homes.others, std::move(home)); };
+  auto add = [&](std::uint32_t uid, std::string home) {
+    addOnce(uid == caller || uid == player ? homes.own : homes.others, std::move(home));
+  };
   setpwent();
   while (const passwd* entry = getpwent()) {
     if (entry->pw_dir && entry->pw_dir[0] == '/') add(entry->pw_uid, entry->pw_dir);

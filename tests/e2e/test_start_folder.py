@@ -143,29 +143,30 @@ class LinuxHome(TreeTestCase):
                 os.path.join(self.alice, "Games", "Game"), os.path.join(self.env_home, "Games", "Game"),
                 os.path.join(self.bob, "Games", "Game")]
 
-    def run_as(self, uid, cwd):
+    def run_as(self, uid, cwd, env=None):
         # setpriv drops root only after the folder is entered, so a start below the locked
         # folder is possible.
         become = 'exec "$1"' if uid == 0 else 'exec setpriv --reuid=%d --regid=%d --clear-groups "$1"' % (uid, uid)
         script = 'mount --make-rprivate / && mount --bind "$0" /etc/passwd && ' + become
         environment = {key: value for key, value in os.environ.items() if key not in ("HOME", "XDG_CONFIG_HOME")}
         environment.update(HOME=self.env_home, XDG_CONFIG_HOME=self.config_home)
+        environment.update(env or {})
         done = subprocess.run(["unshare", "--mount", "--fork", "--", "sh", "-c", script, self.passwd, self.program],
                               cwd=cwd, env=environment, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         return done.returncode, done.stdout, done.stderr
 
-    def assertRefusals(self, uid, cases):
+    def assertRefusals(self, uid, cases, env=None):
         for cwd, reason in cases:
             with self.subTest(uid=uid, cwd=cwd):
                 before = snapshot(self.tmp)
-                self.assertEqual(self.run_as(uid, cwd), (1, b"", refusal(cwd, reason)))
+                self.assertEqual(self.run_as(uid, cwd, env), (1, b"", refusal(cwd, reason)))
                 self.assertEqual(snapshot(self.tmp), before)
 
-    def assertSwept(self, uid, games):
+    def assertSwept(self, uid, games, env=None):
         for game in games:
             with self.subTest(uid=uid, game=game):
                 before = snapshot(self.tmp)
-                self.assertEqual(self.run_as(uid, game), (0, b"", b""))
+                self.assertEqual(self.run_as(uid, game, env), (0, b"", b""))
                 self.assertEqual(sorted(snapshot(game)), SWEPT)
                 rel = os.path.relpath(game, self.tmp)
                 self.assertEqual(outside(snapshot(self.tmp), rel), outside(before, rel))
@@ -199,6 +200,20 @@ class LinuxHome(TreeTestCase):
             (self.bob, "a user's home folder"),  # root can examine it
         ])
         self.assertSwept(0, [os.path.join(self.alice, "Games", "Game")])
+
+    def test_under_sudo_the_folders_of_the_user_who_typed_it_are_refused_wherever_they_lie(self):
+        # sudo gives root's home in HOME and the player's user id in SUDO_UID; the player's
+        # Downloads lies outside their home, where only their own settings name it.
+        sudo = {"HOME": os.path.join(self.tmp, "roothome"), "SUDO_UID": str(self.PLAYER), "XDG_CONFIG_HOME": ""}
+        personal = "a personal folder such as Desktop or Documents"
+        make_tree(os.path.join(self.downloads, "Game"), FIXTURE)
+        self.assertRefusals(0, [
+            (self.downloads, personal),
+            (os.path.join(self.home, "Dokumente"), personal),
+            (self.home, "your home folder"),
+            (self.alice, "a user's home folder"),
+        ], env=sudo)
+        self.assertSwept(0, [os.path.join(self.downloads, "Game"), os.path.join(self.home, "Games", "Game")], env=sudo)
 
 
 def write_text(path, text):
