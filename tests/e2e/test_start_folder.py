@@ -317,6 +317,29 @@ class LinuxRoot(TreeTestCase):
         self.assertSwept(self.GAMES + ["/srv/handed", "/game", "/srv/fromusb", "/media/usb/SteamLibrary/steamapps/common/G"])
         self.assertIn("a.log", os.listdir(self.inside("/home/player")))
 
+    def test_a_drives_btrfs_subvolume_is_refused_and_a_folder_bound_from_it_swept(self):
+        # A drive's data subvolume mounted on its own is the top of the drive to the player,
+        # though the mount table names it by its folder on the file system.
+        if not shutil.which("mkfs.btrfs"):
+            self.skipTest("no mkfs.btrfs on this machine")
+        self.namespace.mount("--bind", "/proc", self.inside("/proc"))
+        image, top = os.path.join(self.folder("images"), "drive.img"), self.folder("images/top")
+        with open(image, "wb") as f:
+            f.truncate(128 << 20)
+        made = subprocess.run(["mkfs.btrfs", "-q", image], capture_output=True)
+        self.assertEqual(made.returncode, 0, made.stderr)
+        self.namespace.mount("-o", "loop", image, top)
+        made = self.namespace.run(["sh", "-c", 'btrfs -q subvolume create "$0/@data" && cd "$0/@data" && mkdir -p G && '
+                                   'for f in %s; do echo "$f" > "$f"; echo "$f" > "G/$f"; done' % " ".join(
+                                       n for n in FIXTURE if "/" not in n), top])
+        self.assertEqual(made.status, 0, made.stderr)
+        self.namespace.mount("-o", "loop,subvol=@data", image, self.inside("/media/usb"))
+        self.namespace.mount("--bind", os.path.join(top, "@data", "G"), self.inside("/srv/handed"))
+        self.assertRefusals([("/media/usb", "/media/usb", "the root of a mounted file system")])
+        done = self.run_inside("/srv/handed")
+        self.assertEqual(done, (0, b"", b""))
+        self.assertEqual(sorted(self.namespace.snapshot(self.inside("/srv/handed"))), ["keep.exe"])
+
     @unittest.skipIf(SANITIZED, "the sanitizers' runtime needs /proc")
     def test_without_the_mount_table_another_device_than_the_parents_is_refused(self):
         self.mount_drives(with_proc=False)
