@@ -158,6 +158,12 @@ bool startMayLieIn(const std::vector<FolderOnDisk>& aboveStart, const std::strin
 // in a home the start lies in: a machine may list thousands of homes, some mounted on demand.
 void addHomes(std::vector<ProtectedFolder>& folders) {
   const Homes homes = listedHomes();
+  // Where the settings, data and caches of every program go instead of ~/.config, ~/.local/share
+  // and ~/.cache (a sandbox such as Flatpak's names folders of its own).
+  for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+    const std::optional<std::string> folder = environmentVariable(variable);
+    if (folder && folder->starts_with('/')) folders.push_back({FolderRole::applicationData, *folder});
+  }
   const std::optional<std::string> configHome = environmentVariable("XDG_CONFIG_HOME");
   const bool configHomeNamed = configHome && configHome->starts_with('/');
   if (configHomeNamed) folders.push_back({FolderRole::applicationData, *configHome});

@@ -79,6 +79,8 @@ class LinuxHome(TreeTestCase):
         self.bob = os.path.join(t, "locked", "bob")
         self.env_home = os.path.join(t, "envhome")  # what HOME names
         self.config_home = os.path.join(t, "xdgconfig")  # what XDG_CONFIG_HOME names
+        self.data_home = os.path.join(t, "xdgdata")  # what XDG_DATA_HOME names
+        self.cache_home = os.path.join(t, "xdgcache")  # what XDG_CACHE_HOME names
         self.downloads = os.path.join(t, "elsewhere", "dl")  # named by an absolute path
         for folder in self.refused_as_player() + self.swept() + [os.path.join(self.alice, ".local", "share", "Steam")]:
             make_tree(folder[0] if isinstance(folder, tuple) else folder, FIXTURE)
@@ -127,6 +129,8 @@ class LinuxHome(TreeTestCase):
             (os.path.join(self.env_home, "Documents"), personal),
         ] + [(os.path.join(h, name), data) for name in (".local", ".local/share", ".config", ".cache")] + [
             (self.config_home, data),
+            (self.data_home, data),
+            (self.cache_home, data),
             (os.path.join(h, ".steam"), steam),
             (os.path.join(h, ".local", "share", "Steam"), steam),
             (a, "a user's home folder"),
@@ -141,7 +145,7 @@ class LinuxHome(TreeTestCase):
         return [os.path.join(self.home, "Games", "Game"), os.path.join(self.home, "Documents", "Game"),
                 os.path.join(self.home, ".local", "share", "Steam", "steamapps", "common", "Game"),
                 os.path.join(self.alice, "Games", "Game"), os.path.join(self.env_home, "Games", "Game"),
-                os.path.join(self.bob, "Games", "Game")]
+                os.path.join(self.bob, "Games", "Game"), os.path.join(self.data_home, "Game")]
 
     def run_as(self, uid, cwd, env=None):
         # setpriv drops root only after the folder is entered, so a start below the locked
@@ -149,7 +153,8 @@ class LinuxHome(TreeTestCase):
         become = 'exec "$1"' if uid == 0 else 'exec setpriv --reuid=%d --regid=%d --clear-groups "$1"' % (uid, uid)
         script = 'mount --make-rprivate / && mount --bind "$0" /etc/passwd && ' + become
         environment = {key: value for key, value in os.environ.items() if key not in ("HOME", "XDG_CONFIG_HOME")}
-        environment.update(HOME=self.env_home, XDG_CONFIG_HOME=self.config_home)
+        environment.update(HOME=self.env_home, XDG_CONFIG_HOME=self.config_home, XDG_DATA_HOME=self.data_home,
+                           XDG_CACHE_HOME=self.cache_home)
         environment.update(env or {})
         done = subprocess.run(["unshare", "--mount", "--fork", "--", "sh", "-c", script, self.passwd, self.program],
                               cwd=cwd, env=environment, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
