@@ -59,9 +59,9 @@ std::optional<std::uint32_t> userWhoRanSudo() {
 }
 
 // The homes of every user the password database lists (other sources than the file included),
-// the password file read as text besides, and $HOME for the caller: a failed or odd source
-// only adds nothing. Without an entry for the caller (a container started with a bare user id)
-// $HOME is the caller's only home.
+// the caller's and the sudo player's asked for by id, the password file read as text besides,
+// and $HOME for the caller: a failed or odd source only adds nothing. Without an entry for the
+// caller (a container started with a bare user id) $HOME is the caller's only home.
 Homes listedHomes() {
   const uid_t caller = getuid();
   const std::optional<std::uint32_t> player = userWhoRanSudo();
@@ -69,11 +69,15 @@ Homes listedHomes() {
   auto add = [&](std::uint32_t uid, std::string home) {
     addOnce(uid == caller || uid == player ? homes.own : homes.others, std::move(home));
   };
+  auto addEntry = [&](const passwd* entry) {
+    if (entry && entry->pw_dir && entry->pw_dir[0] == '/') add(entry->pw_uid, entry->pw_dir);
+  };
   setpwent();
-  while (const passwd* entry = getpwent()) {
-    if (entry->pw_dir && entry->pw_dir[0] == '/') add(entry->pw_uid, entry->pw_dir);
-  }
+  while (const passwd* entry = getpwent()) addEntry(entry);
   endpwent();
+  // A directory service may list nobody and answer only when asked for one user by id.
+  addEntry(getpwuid(caller));
+  if (player) addEntry(getpwuid(*player));
   if (const std::optional<std::string> text = fileText("/etc/passwd")) {
     for (folders::PasswordHome& entry : folders::homesInPasswordFile(*text)) {
       if (entry.uid) add(*entry.uid, std::move(entry.home));
