@@ -170,7 +170,8 @@ class LinuxHome(TreeTestCase):
         become = 'exec "$1"' if uid == 0 else 'exec setpriv --reuid=%d --regid=%d --clear-groups "$1"' % (uid, uid)
         script = ('mount --make-rprivate / && mount --bind "$0" /etc/passwd && '
                   '{ [ -z "$2" ] || mount --bind "$2" /etc/nsswitch.conf; } && ' + become)
-        environment = {key: value for key, value in os.environ.items() if key not in ("HOME", "XDG_CONFIG_HOME")}
+        # The suite itself may run under sudo, whose SUDO_UID would name another player.
+        environment = {key: value for key, value in os.environ.items() if key != "SUDO_UID"}
         environment.update(HOME=self.env_home, XDG_CONFIG_HOME=self.config_home, XDG_DATA_HOME=self.data_home,
                            XDG_CACHE_HOME=self.cache_home)
         environment.update(self.service_env)
