@@ -102,6 +102,21 @@ void addNamedAncestors(std::vector<ProtectedFolder>& folders, std::string path) 
   }
 }
 
+// The text of the folder path lies in; "/" for "/".
+std::string namedParent(const std::string& path) { return path.substr(0, std::max<std::size_t>(path.rfind('/'), 1)); }
+
+// The folder another user's home lies in holds the homes of several users, as "/home" does
+// ("/srv/home", "/data/homes"). The system's users have homes among the system's folders
+// ("/var/lib/colord", "/usr/games"), which are refused as what they are. By its name only:
+// looking below a home mounted on demand would mount it.
+void addFolderOfHomes(std::vector<ProtectedFolder>& folders, const std::string& home) {
+  const std::string parent = namedParent(folders::lexicallyNormal(home));
+  const auto isOrLiesIn = [&](std::string_view system) { return parent == system || namedParent(parent) == system; };
+  if (std::none_of(std::begin(folders::kSystemFolderParents), std::end(folders::kSystemFolderParents), isOrLiesIn)) {
+    folders.push_back({FolderRole::userProfiles, parent});
+  }
+}
+
 struct FolderOnDisk {
   std::string path;
   FolderIdentity identity;
@@ -181,6 +196,7 @@ void addHomes(std::vector<ProtectedFolder>& folders) {
   constexpr std::size_t kDeepestUserFolder = 16;  // levels below its home
   const std::vector<FolderOnDisk> aboveStart = actualAncestors(".", homes.others.empty() ? 0 : kDeepestUserFolder);
   for (const std::string& home : homes.others) {
+    addFolderOfHomes(folders, home);
     if (startMayLieIn(aboveStart, home)) {
       addFoldersOfHome(folders, home, userDirsTextIn(folders::joinedPath(home, ".config")), FolderRole::otherHome);
     } else {
@@ -209,11 +225,10 @@ folders::StartMount mountAtStart(const std::string& start) {
 // Which of "/", "/usr", "/usr/local" and "/var" the starting folder lies directly in, by what
 // ".." leads to and, where that cannot be examined, by the folder its path names above it.
 std::optional<std::string_view> systemFolderParentOf(const std::string& start) {
-  const std::size_t cut = start.rfind('/');
-  const std::string namedParent = cut == std::string::npos ? std::string() : start.substr(0, std::max<std::size_t>(cut, 1));
-  const std::optional<FolderIdentity> parents[] = {identifyFolder(".."), identifyFolder(namedParent)};
+  const std::string parentText = start.find('/') == std::string::npos ? std::string() : namedParent(start);
+  const std::optional<FolderIdentity> parents[] = {identifyFolder(".."), identifyFolder(parentText)};
   for (const std::string_view systemFolder : folders::kSystemFolderParents) {
-    if (systemFolder == namedParent) return systemFolder;
+    if (systemFolder == parentText) return systemFolder;
     const std::optional<FolderIdentity> identity = identifyFolder(std::string(systemFolder));
     for (const std::optional<FolderIdentity>& parent : parents) {
       if (identity && parent == identity) return systemFolder;

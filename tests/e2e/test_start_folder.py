@@ -78,6 +78,7 @@ class LinuxHome(TreeTestCase):
         self.alice = os.path.join(t, "real", "homes", "alice")
         self.bob = os.path.join(t, "locked", "bob")
         self.env_home = os.path.join(t, "envhome")  # what HOME names
+        self.root_home = os.path.join(t, "system", "root")  # root's, never made
         self.config_home = os.path.join(t, "xdgconfig")  # what XDG_CONFIG_HOME names
         self.data_home = os.path.join(t, "xdgdata")  # what XDG_DATA_HOME names
         self.cache_home = os.path.join(t, "xdgcache")  # what XDG_CACHE_HOME names
@@ -96,7 +97,7 @@ class LinuxHome(TreeTestCase):
         os.chmod(self.outside, 0o755)
         self.passwd = os.path.join(self.outside, "passwd")
         entries = [
-            "root:x:0:0::%s:/bin/sh" % os.path.join(t, "roothome"),
+            "root:x:0:0::%s:/bin/sh" % self.root_home,
             "player:x:%d:%d::%s/:/bin/sh" % (self.PLAYER, self.PLAYER, os.path.join(t, "homes", "player")),
             "alice:x:%d:%d:Alice,,,:%s:/bin/bash" % (self.ALICE, self.ALICE, self.alice),
             "bob:x:%d:%d::%s//./bob/:/bin/sh" % (self.BOB, self.BOB, os.path.join(t, "locked")),
@@ -136,7 +137,7 @@ class LinuxHome(TreeTestCase):
                                  "a folder of application settings and data", "Steam's own folder")
         return [
             (h, "your home folder"),
-            (os.path.dirname(h), "above your home folder"),
+            (os.path.dirname(h), "the folder of user profiles"),  # alice's home lies there too
             (os.path.join(self.tmp, "real"), "above your home folder"),  # above it only past the link
             (self.tmp, "above your home folder"),
             (self.env_home, "your home folder"),
@@ -223,7 +224,7 @@ class LinuxHome(TreeTestCase):
         self.use_directory_service(self.UNLISTED, remote)
         cases = [(remote, "your home folder"),
                  (os.path.join(remote, "Documents"), "a personal folder such as Desktop or Documents")]
-        sudo = {"HOME": os.path.join(self.tmp, "roothome"), "SUDO_UID": str(self.UNLISTED)}
+        sudo = {"HOME": self.root_home, "SUDO_UID": str(self.UNLISTED)}
         self.assertRefusals(self.UNLISTED, cases)
         self.assertRefusals(0, cases, env=sudo)
         self.assertSwept(self.UNLISTED, [os.path.join(remote, "Games", "Game")])
@@ -239,13 +240,15 @@ class LinuxHome(TreeTestCase):
             (self.home, "a user's home folder"),
             (os.path.join(self.home, "Downloads"), "a personal folder such as Desktop or Documents"),
             (self.bob, "a user's home folder"),  # root can examine it
+            (os.path.dirname(self.alice), "the folder of user profiles"),  # it holds every user's home
+            (os.path.dirname(self.bob), "the folder of user profiles"),
         ])
         self.assertSwept(0, [os.path.join(self.alice, "Games", "Game")])
 
     def test_under_sudo_the_folders_of_the_user_who_typed_it_are_refused_wherever_they_lie(self):
         # sudo gives root's home in HOME and the player's user id in SUDO_UID; the player's
         # Downloads lies outside their home, where only their own settings name it.
-        sudo = {"HOME": os.path.join(self.tmp, "roothome"), "SUDO_UID": str(self.PLAYER), "XDG_CONFIG_HOME": ""}
+        sudo = {"HOME": self.root_home, "SUDO_UID": str(self.PLAYER), "XDG_CONFIG_HOME": ""}
         personal = "a personal folder such as Desktop or Documents"
         make_tree(os.path.join(self.downloads, "Game"), FIXTURE)
         self.assertRefusals(0, [
@@ -285,7 +288,9 @@ class LinuxRoot(TreeTestCase):
             shutil.copy(library, target)
         os.makedirs(os.path.join(self.tmp, "proc"))
         make_tree(self.tmp, ["etc/passwd"])
-        write_text(os.path.join(self.tmp, "etc", "passwd"), "root:x:0:0::/home/player:/bin/sh\n")
+        # A system user's home among the system's folders leaves them refused as what they are.
+        write_text(os.path.join(self.tmp, "etc", "passwd"),
+                   "root:x:0:0::/home/player:/bin/sh\ncolord:x:101:101::/var/lib/colord:/usr/sbin/nologin\n")
         for folder in ["/", "/home", "/home/player", "/home/player/Documents", "/opt/G2", "/opt/G3", "/opt/R"] + \
                 self.OS_FOLDERS + self.GAMES:
             make_tree(self.inside(folder), FIXTURE)
