@@ -6,6 +6,7 @@
 #include "folders/steam_library.h"
 #include "platform/folder_path.h"
 #include "platform/process.h"
+#include "platform/working_directory.h"
 
 namespace cmd {
 namespace {
@@ -57,12 +58,13 @@ bool sameFolder(const IdentifiedFolder& a, const IdentifiedFolder& b) {
   return folders::lexicallyNormal(a.path) == folders::lexicallyNormal(b.path);
 }
 
-// What the starting folder is to a Steam library: by the names on its path as reported and as
-// resolved (a link may lead into a library), and by whether it holds a library's steamapps.
+// What the starting folder is to a Steam library: by the names on its path as reported, as
+// resolved (a link may lead into a library) and as the shell entered it (a library's steamapps
+// or common may be a link to another drive), and by whether it holds a library's steamapps.
 std::optional<platform::FolderRole> steamLibraryRoleOfStart(const std::string& start) {
   std::optional<platform::FolderRole> role = folders::steamLibraryRole(platform::namesAlong(start));
-  if (const std::optional<std::string> resolved = platform::resolvedPath(".")) {
-    role = moreTelling(role, folders::steamLibraryRole(platform::namesAlong(*resolved)));
+  for (const std::optional<std::string>& path : {platform::resolvedPath("."), platform::namedWorkingDirectory()}) {
+    if (path) role = moreTelling(role, folders::steamLibraryRole(platform::namesAlong(*path)));
   }
   if (platform::holdsFolderNamedAnyCase(".", folders::kSteamappsName)) {
     role = moreTelling(role, platform::FolderRole::steamLibrary);

@@ -1,5 +1,6 @@
 #include "folders/mount_info.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "folders/text_lines.h"
@@ -7,15 +8,19 @@
 namespace folders {
 namespace {
 
-std::vector<std::string_view> wordsOf(std::string_view line) {
-  std::vector<std::string_view> words;
-  for (std::size_t at = 0; at < line.size();) {
-    const std::size_t end = std::min(line.find(' ', at), line.size());
-    if (end > at) words.push_back(line.substr(at, end - at));
+std::vector<std::string_view> partsOf(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(separator, at), text.size());
+    if (end > at) parts.push_back(text.substr(at, end - at));
     at = end + 1;
   }
-  return words;
+  return parts;
 }
+
+std::vector<std::string_view> wordsOf(std::string_view line) { return partsOf(line, ' '); }
+
+std::vector<std::string_view> optionsOf(std::string_view options) { return partsOf(options, ','); }
 
 bool isOctal(char c) { return c >= '0' && c <= '7'; }
 
@@ -33,7 +38,23 @@ std::string unescaped(std::string_view word) {
   return text;
 }
 
+// The value of the "subvol=" option among the file system's own options, which follow the
+// "-" that ends the optional fields and the file system's type and source.
+std::string subvolumeIn(const std::vector<std::string_view>& words) {
+  const auto dash = std::find(words.begin(), words.end(), "-");
+  if (words.end() - dash < 4) return {};
+  constexpr std::string_view kOption = "subvol=";
+  for (const std::string_view option : optionsOf(dash[3])) {
+    if (option.starts_with(kOption)) return unescaped(option.substr(kOption.size()));
+  }
+  return {};
+}
+
 }  // namespace
+
+bool mountsAVolumesRoot(const Mount& mount) {
+  return mount.root == "/" || (!mount.subvolume.empty() && mount.root == mount.subvolume);
+}
 
 std::vector<Mount> mountsInMountInfo(std::string_view text) {
   constexpr std::size_t kId = 0, kParent = 1, kRoot = 3, kMountPoint = 4;
@@ -43,7 +64,7 @@ std::vector<Mount> mountsInMountInfo(std::string_view text) {
     if (words.size() <= kMountPoint) continue;
     const auto id = numberIn<std::uint64_t>(words[kId]), parent = numberIn<std::uint64_t>(words[kParent]);
     if (!id || !parent || !words[kRoot].starts_with('/') || !words[kMountPoint].starts_with('/')) continue;
-    mounts.push_back({*id, *parent, unescaped(words[kRoot]), unescaped(words[kMountPoint])});
+    mounts.push_back({*id, *parent, unescaped(words[kRoot]), unescaped(words[kMountPoint]), subvolumeIn(words)});
   }
   return mounts;
 }

@@ -13,10 +13,15 @@ struct Mount {
   std::uint64_t parentId;
   std::string root;        // the folder of its file system that is mounted: "/" for the whole
   std::string mountPoint;  // where, as seen from the process's root
+  std::string subvolume;   // the btrfs subvolume it mounts (its "subvol=" option), or empty
 };
 
+// Whether it mounts the top folder of a file system or of a btrfs subvolume, which is one to
+// the user (a drive's data subvolume mounted at /mnt/games), and not a folder within one.
+bool mountsAVolumesRoot(const Mount& mount);
+
 // The mounts a mountinfo text lists, in its order, with the octal escapes (\040 for a space,
-// \011, \012, \134) of both paths undone. Lines it cannot read are passed over.
+// \011, \012, \134) of its paths undone. Lines it cannot read are passed over.
 std::vector<Mount> mountsInMountInfo(std::string_view text);
 
 // The mount with that id; null when there is none.

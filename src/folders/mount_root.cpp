@@ -13,7 +13,7 @@ StartMount mountAtStart(std::string_view start, const FolderPlace& here, const F
   if (mountInfo) {
     const std::vector<Mount> mounts = mountsInMountInfo(*mountInfo);
     const Mount* mount = mountsNamed ? mountWithId(mounts, *here.mountId) : topMountAt(mounts, start);
-    if (mount) return mount->root == "/" ? StartMount::fileSystemRoot : StartMount::boundFolder;
+    if (mount) return mountsAVolumesRoot(*mount) ? StartMount::fileSystemRoot : StartMount::boundFolder;
   }
   // The mount table cannot tell, so a refusal does not rest on it alone: a folder on another
   // device than the one above it is taken for a file system's root. That also refuses a bind

@@ -13,6 +13,7 @@
 #include "folders/mount_root.h"
 #include "folders/password_file.h"
 #include "folders/system_folders.h"
+#include "folders/text_lines.h"
 #include "platform/folder_identity.h"
 #include "platform/process.h"
 #include "platform/protected_folders.h"
@@ -49,19 +50,34 @@ void addOnce(std::vector<std::string>& homes, std::string home) {
   if (std::find(homes.begin(), homes.end(), home) == homes.end()) homes.push_back(std::move(home));
 }
 
+// Started with sudo, the player is the user who typed it: their folders are looked for
+// wherever the user-dirs settings put them, as when they run it themselves.
+std::optional<std::uint32_t> userWhoRanSudo() {
+  if (getuid() != 0) return std::nullopt;
+  const std::optional<std::string> variable = environmentVariable("SUDO_UID");
+  return variable ? folders::numberIn<std::uint32_t>(*variable) : std::nullopt;
+}
+
 // The homes of every user the password database lists (other sources than the file included),
-// the password file read as text besides, and $HOME for the caller: a failed or odd source
-// only adds nothing. Without an entry for the caller (a container started with a bare user id)
-// $HOME is the caller's only home.
+// the caller's and the sudo player's asked for by id, the password file read as text besides,
+// and $HOME for the caller: a failed or odd source only adds nothing. Without an entry for the
+// caller (a container started with a bare user id) $HOME is the caller's only home.
 Homes listedHomes() {
   const uid_t caller = getuid();
+  const std::optional<std::uint32_t> player = userWhoRanSudo();
   Homes homes;
-  auto add = [&](std::uint32_t uid, std::string home) { addOnce(uid == caller ? homes.own : homes.others, std::move(home)); };
+  auto add = [&](std::uint32_t uid, std::string home) {
+    addOnce(uid == caller || uid == player ? homes.own : homes.others, std::move(home));
+  };
+  auto addEntry = [&](const passwd* entry) {
+    if (entry && entry->pw_dir && entry->pw_dir[0] == '/') add(entry->pw_uid, entry->pw_dir);
+  };
   setpwent();
-  while (const passwd* entry = getpwent()) {
-    if (entry->pw_dir && entry->pw_dir[0] == '/') add(entry->pw_uid, entry->pw_dir);
-  }
+  while (const passwd* entry = getpwent()) addEntry(entry);
   endpwent();
+  // A directory service may list nobody and answer only when asked for one user by id.
+  addEntry(getpwuid(caller));
+  if (player) addEntry(getpwuid(*player));
   if (const std::optional<std::string> text = fileText("/etc/passwd")) {
     for (folders::PasswordHome& entry : folders::homesInPasswordFile(*text)) {
       if (entry.uid) add(*entry.uid, std::move(entry.home));
@@ -83,6 +99,21 @@ void addNamedAncestors(std::vector<ProtectedFolder>& folders, std::string path) 
   for (std::size_t cut; path.size() > 1 && (cut = path.rfind('/')) != std::string::npos;) {
     path.erase(cut == 0 ? 1 : cut);
     folders.push_back({FolderRole::aboveHome, path});
+  }
+}
+
+// The text of the folder path lies in; "/" for "/".
+std::string namedParent(const std::string& path) { return path.substr(0, std::max<std::size_t>(path.rfind('/'), 1)); }
+
+// The folder another user's home lies in holds the homes of several users, as "/home" does
+// ("/srv/home", "/data/homes"). The system's users have homes among the system's folders
+// ("/var/lib/colord", "/usr/games"), which are refused as what they are. By its name only:
+// looking below a home mounted on demand would mount it.
+void addFolderOfHomes(std::vector<ProtectedFolder>& folders, const std::string& home) {
+  const std::string parent = namedParent(folders::lexicallyNormal(home));
+  const auto isOrLiesIn = [&](std::string_view system) { return parent == system || namedParent(parent) == system; };
+  if (std::none_of(std::begin(folders::kSystemFolderParents), std::end(folders::kSystemFolderParents), isOrLiesIn)) {
+    folders.push_back({FolderRole::userProfiles, parent});
   }
 }
 
@@ -146,6 +177,12 @@ bool startMayLieIn(const std::vector<FolderOnDisk>& aboveStart, const std::strin
 // in a home the start lies in: a machine may list thousands of homes, some mounted on demand.
 void addHomes(std::vector<ProtectedFolder>& folders) {
   const Homes homes = listedHomes();
+  // Where the settings, data and caches of every program go instead of ~/.config, ~/.local/share
+  // and ~/.cache (a sandbox such as Flatpak's names folders of its own).
+  for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+    const std::optional<std::string> folder = environmentVariable(variable);
+    if (folder && folder->starts_with('/')) folders.push_back({FolderRole::applicationData, *folder});
+  }
   const std::optional<std::string> configHome = environmentVariable("XDG_CONFIG_HOME");
   const bool configHomeNamed = configHome && configHome->starts_with('/');
   if (configHomeNamed) folders.push_back({FolderRole::applicationData, *configHome});
@@ -159,6 +196,7 @@ void addHomes(std::vector<ProtectedFolder>& folders) {
   constexpr std::size_t kDeepestUserFolder = 16;  // levels below its home
   const std::vector<FolderOnDisk> aboveStart = actualAncestors(".", homes.others.empty() ? 0 : kDeepestUserFolder);
   for (const std::string& home : homes.others) {
+    addFolderOfHomes(folders, home);
     if (startMayLieIn(aboveStart, home)) {
       addFoldersOfHome(folders, home, userDirsTextIn(folders::joinedPath(home, ".config")), FolderRole::otherHome);
     } else {
@@ -187,11 +225,10 @@ folders::StartMount mountAtStart(const std::string& start) {
 // Which of "/", "/usr", "/usr/local" and "/var" the starting folder lies directly in, by what
 // ".." leads to and, where that cannot be examined, by the folder its path names above it.
 std::optional<std::string_view> systemFolderParentOf(const std::string& start) {
-  const std::size_t cut = start.rfind('/');
-  const std::string namedParent = cut == std::string::npos ? std::string() : start.substr(0, std::max<std::size_t>(cut, 1));
-  const std::optional<FolderIdentity> parents[] = {identifyFolder(".."), identifyFolder(namedParent)};
+  const std::string parentText = start.find('/') == std::string::npos ? std::string() : namedParent(start);
+  const std::optional<FolderIdentity> parents[] = {identifyFolder(".."), identifyFolder(parentText)};
   for (const std::string_view systemFolder : folders::kSystemFolderParents) {
-    if (systemFolder == namedParent) return systemFolder;
+    if (systemFolder == parentText) return systemFolder;
     const std::optional<FolderIdentity> identity = identifyFolder(std::string(systemFolder));
     for (const std::optional<FolderIdentity>& parent : parents) {
       if (identity && parent == identity) return systemFolder;

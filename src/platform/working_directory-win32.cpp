@@ -15,4 +15,8 @@ std::string workingDirectory() {
   }
 }
 
+// Windows keeps the text a folder was entered by, links and all, and so does Wine, which takes
+// it from PWD: the working directory is already the named one.
+std::optional<std::string> namedWorkingDirectory() { return std::nullopt; }
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -7,5 +8,10 @@ namespace platform {
 // The working directory exactly as the system reports it, at any length; the empty text when
 // the system cannot tell.
 std::string workingDirectory();
+
+// The working directory as the shell that started the program named it, links not resolved
+// ("~/Lib/steamapps/common" where steamapps is a link to another drive), when that name still
+// leads to the folder the process stands in; none otherwise.
+std::optional<std::string> namedWorkingDirectory();
 
 }  // namespace platform

@@ -78,7 +78,10 @@ class LinuxHome(TreeTestCase):
         self.alice = os.path.join(t, "real", "homes", "alice")
         self.bob = os.path.join(t, "locked", "bob")
         self.env_home = os.path.join(t, "envhome")  # what HOME names
+        self.root_home = os.path.join(t, "system", "root")  # root's, never made
         self.config_home = os.path.join(t, "xdgconfig")  # what XDG_CONFIG_HOME names
+        self.data_home = os.path.join(t, "xdgdata")  # what XDG_DATA_HOME names
+        self.cache_home = os.path.join(t, "xdgcache")  # what XDG_CACHE_HOME names
         self.downloads = os.path.join(t, "elsewhere", "dl")  # named by an absolute path
         for folder in self.refused_as_player() + self.swept() + [os.path.join(self.alice, ".local", "share", "Steam")]:
             make_tree(folder[0] if isinstance(folder, tuple) else folder, FIXTURE)
@@ -94,7 +97,7 @@ class LinuxHome(TreeTestCase):
         os.chmod(self.outside, 0o755)
         self.passwd = os.path.join(self.outside, "passwd")
         entries = [
-            "root:x:0:0::%s:/bin/sh" % os.path.join(t, "roothome"),
+            "root:x:0:0::%s:/bin/sh" % self.root_home,
             "player:x:%d:%d::%s/:/bin/sh" % (self.PLAYER, self.PLAYER, os.path.join(t, "homes", "player")),
             "alice:x:%d:%d:Alice,,,:%s:/bin/bash" % (self.ALICE, self.ALICE, self.alice),
             "bob:x:%d:%d::%s//./bob/:/bin/sh" % (self.BOB, self.BOB, os.path.join(t, "locked")),
@@ -102,6 +105,23 @@ class LinuxHome(TreeTestCase):
         write_text(self.passwd, "\n".join(entries) + "\n")
         self.program = shutil.copy(PROGRAM, os.path.join(self.outside, "tarnSweep"))
         os.chmod(self.program, 0o755)
+        self.nsswitch, self.service_env = "", {}
+
+    def use_directory_service(self, uid, home):
+        """Adds a password database that gives the user uid the home home when asked by id, and
+        lists nobody."""
+        compiler = shutil.which("g++")
+        if not compiler:
+            self.skipTest("no host compiler for the password database")
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "helpers", "nss_by_id_only-linux.cpp")
+        module = os.path.join(self.outside, "libnss_byidonly.so.2")
+        subprocess.run([compiler, "-std=c++20", "-shared", "-fPIC", "-O1", "-o", module, source], check=True)
+        os.chmod(module, 0o755)
+        with open("/etc/nsswitch.conf") as f:
+            lines = [line for line in f.read().splitlines() if not line.startswith("passwd:")]
+        self.nsswitch = os.path.join(self.outside, "nsswitch.conf")
+        write_text(self.nsswitch, "\n".join(["passwd: files byidonly"] + lines) + "\n")
+        self.service_env = {"LD_LIBRARY_PATH": self.outside, "TARNSWEEP_NSS_UID": str(uid), "TARNSWEEP_NSS_HOME": home}
 
     def give_to(self, uid):
         """Makes everything here the user's own to remove, but for the folder around bob's home."""
@@ -117,7 +137,7 @@ class LinuxHome(TreeTestCase):
                                  "a folder of application settings and data", "Steam's own folder")
         return [
             (h, "your home folder"),
-            (os.path.dirname(h), "above your home folder"),
+            (os.path.dirname(h), "the folder of user profiles"),  # alice's home lies there too
             (os.path.join(self.tmp, "real"), "above your home folder"),  # above it only past the link
             (self.tmp, "above your home folder"),
             (self.env_home, "your home folder"),
@@ -127,6 +147,8 @@ class LinuxHome(TreeTestCase):
             (os.path.join(self.env_home, "Documents"), personal),
         ] + [(os.path.join(h, name), data) for name in (".local", ".local/share", ".config", ".cache")] + [
             (self.config_home, data),
+            (self.data_home, data),
+            (self.cache_home, data),
             (os.path.join(h, ".steam"), steam),
             (os.path.join(h, ".local", "share", "Steam"), steam),
             (a, "a user's home folder"),
@@ -141,31 +163,37 @@ class LinuxHome(TreeTestCase):
         return [os.path.join(self.home, "Games", "Game"), os.path.join(self.home, "Documents", "Game"),
                 os.path.join(self.home, ".local", "share", "Steam", "steamapps", "common", "Game"),
                 os.path.join(self.alice, "Games", "Game"), os.path.join(self.env_home, "Games", "Game"),
-                os.path.join(self.bob, "Games", "Game")]
+                os.path.join(self.bob, "Games", "Game"), os.path.join(self.data_home, "Game")]
 
-    def run_as(self, uid, cwd):
+    def run_as(self, uid, cwd, env=None):
         # setpriv drops root only after the folder is entered, so a start below the locked
         # folder is possible.
         become = 'exec "$1"' if uid == 0 else 'exec setpriv --reuid=%d --regid=%d --clear-groups "$1"' % (uid, uid)
-        script = 'mount --make-rprivate / && mount --bind "$0" /etc/passwd && ' + become
-        environment = {key: value for key, value in os.environ.items() if key not in ("HOME", "XDG_CONFIG_HOME")}
-        environment.update(HOME=self.env_home, XDG_CONFIG_HOME=self.config_home)
-        done = subprocess.run(["unshare", "--mount", "--fork", "--", "sh", "-c", script, self.passwd, self.program],
+        script = ('mount --make-rprivate / && mount --bind "$0" /etc/passwd && '
+                  '{ [ -z "$2" ] || mount --bind "$2" /etc/nsswitch.conf; } && ' + become)
+        # The suite itself may run under sudo, whose SUDO_UID would name another player.
+        environment = {key: value for key, value in os.environ.items() if key != "SUDO_UID"}
+        environment.update(HOME=self.env_home, XDG_CONFIG_HOME=self.config_home, XDG_DATA_HOME=self.data_home,
+                           XDG_CACHE_HOME=self.cache_home)
+        environment.update(self.service_env)
+        environment.update(env or {})
+        done = subprocess.run(["unshare", "--mount", "--fork", "--", "sh", "-c", script, self.passwd, self.program,
+                               self.nsswitch],
                               cwd=cwd, env=environment, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         return done.returncode, done.stdout, done.stderr
 
-    def assertRefusals(self, uid, cases):
+    def assertRefusals(self, uid, cases, env=None):
         for cwd, reason in cases:
             with self.subTest(uid=uid, cwd=cwd):
                 before = snapshot(self.tmp)
-                self.assertEqual(self.run_as(uid, cwd), (1, b"", refusal(cwd, reason)))
+                self.assertEqual(self.run_as(uid, cwd, env), (1, b"", refusal(cwd, reason)))
                 self.assertEqual(snapshot(self.tmp), before)
 
-    def assertSwept(self, uid, games):
+    def assertSwept(self, uid, games, env=None):
         for game in games:
             with self.subTest(uid=uid, game=game):
                 before = snapshot(self.tmp)
-                self.assertEqual(self.run_as(uid, game), (0, b"", b""))
+                self.assertEqual(self.run_as(uid, game, env), (0, b"", b""))
                 self.assertEqual(sorted(snapshot(game)), SWEPT)
                 rel = os.path.relpath(game, self.tmp)
                 self.assertEqual(outside(snapshot(self.tmp), rel), outside(before, rel))
@@ -186,6 +214,21 @@ class LinuxHome(TreeTestCase):
         ])
         self.assertSwept(self.UNLISTED, [os.path.join(self.env_home, "Games", "Game")])
 
+    def test_a_home_the_password_database_gives_only_when_asked_by_id_is_refused(self):
+        # A directory service often lists nobody and answers only a look-up by id; HOME names
+        # another folder, as a launcher may set it, and under sudo root's home.
+        remote = os.path.join(self.tmp, "remote", "player")
+        for folder in ("", "Documents", "Games/Game"):
+            make_tree(os.path.join(remote, folder), FIXTURE)
+        self.give_to(self.UNLISTED)
+        self.use_directory_service(self.UNLISTED, remote)
+        cases = [(remote, "your home folder"),
+                 (os.path.join(remote, "Documents"), "a personal folder such as Desktop or Documents")]
+        sudo = {"HOME": self.root_home, "SUDO_UID": str(self.UNLISTED)}
+        self.assertRefusals(self.UNLISTED, cases)
+        self.assertRefusals(0, cases, env=sudo)
+        self.assertSwept(self.UNLISTED, [os.path.join(remote, "Games", "Game")])
+
     def test_root_is_refused_every_users_home_and_own_folders(self):
         # As started with sudo in another user's home, whose ~/.ssh has files without extension.
         make_tree(os.path.join(self.alice, ".ssh"), ["id_rsa", "authorized_keys", "known_hosts", "config"])
@@ -197,8 +240,24 @@ class LinuxHome(TreeTestCase):
             (self.home, "a user's home folder"),
             (os.path.join(self.home, "Downloads"), "a personal folder such as Desktop or Documents"),
             (self.bob, "a user's home folder"),  # root can examine it
+            (os.path.dirname(self.alice), "the folder of user profiles"),  # it holds every user's home
+            (os.path.dirname(self.bob), "the folder of user profiles"),
         ])
         self.assertSwept(0, [os.path.join(self.alice, "Games", "Game")])
+
+    def test_under_sudo_the_folders_of_the_user_who_typed_it_are_refused_wherever_they_lie(self):
+        # sudo gives root's home in HOME and the player's user id in SUDO_UID; the player's
+        # Downloads lies outside their home, where only their own settings name it.
+        sudo = {"HOME": self.root_home, "SUDO_UID": str(self.PLAYER), "XDG_CONFIG_HOME": ""}
+        personal = "a personal folder such as Desktop or Documents"
+        make_tree(os.path.join(self.downloads, "Game"), FIXTURE)
+        self.assertRefusals(0, [
+            (self.downloads, personal),
+            (os.path.join(self.home, "Dokumente"), personal),
+            (self.home, "your home folder"),
+            (self.alice, "a user's home folder"),
+        ], env=sudo)
+        self.assertSwept(0, [os.path.join(self.downloads, "Game"), os.path.join(self.home, "Games", "Game")], env=sudo)
 
 
 def write_text(path, text):
@@ -229,7 +288,9 @@ class LinuxRoot(TreeTestCase):
             shutil.copy(library, target)
         os.makedirs(os.path.join(self.tmp, "proc"))
         make_tree(self.tmp, ["etc/passwd"])
-        write_text(os.path.join(self.tmp, "etc", "passwd"), "root:x:0:0::/home/player:/bin/sh\n")
+        # A system user's home among the system's folders leaves them refused as what they are.
+        write_text(os.path.join(self.tmp, "etc", "passwd"),
+                   "root:x:0:0::/home/player:/bin/sh\ncolord:x:101:101::/var/lib/colord:/usr/sbin/nologin\n")
         for folder in ["/", "/home", "/home/player", "/home/player/Documents", "/opt/G2", "/opt/G3", "/opt/R"] + \
                 self.OS_FOLDERS + self.GAMES:
             make_tree(self.inside(folder), FIXTURE)
@@ -301,6 +362,29 @@ class LinuxRoot(TreeTestCase):
         self.mount_drives()
         self.assertSwept(self.GAMES + ["/srv/handed", "/game", "/srv/fromusb", "/media/usb/SteamLibrary/steamapps/common/G"])
         self.assertIn("a.log", os.listdir(self.inside("/home/player")))
+
+    def test_a_drives_btrfs_subvolume_is_refused_and_a_folder_bound_from_it_swept(self):
+        # A drive's data subvolume mounted on its own is the top of the drive to the player,
+        # though the mount table names it by its folder on the file system.
+        if not shutil.which("mkfs.btrfs"):
+            self.skipTest("no mkfs.btrfs on this machine")
+        self.namespace.mount("--bind", "/proc", self.inside("/proc"))
+        image, top = os.path.join(self.folder("images"), "drive.img"), self.folder("images/top")
+        with open(image, "wb") as f:
+            f.truncate(128 << 20)
+        made = subprocess.run(["mkfs.btrfs", "-q", image], capture_output=True)
+        self.assertEqual(made.returncode, 0, made.stderr)
+        self.namespace.mount("-o", "loop", image, top)
+        made = self.namespace.run(["sh", "-c", 'btrfs -q subvolume create "$0/@data" && cd "$0/@data" && mkdir -p G && '
+                                   'for f in %s; do echo "$f" > "$f"; echo "$f" > "G/$f"; done' % " ".join(
+                                       n for n in FIXTURE if "/" not in n), top])
+        self.assertEqual(made.status, 0, made.stderr)
+        self.namespace.mount("-o", "loop,subvol=@data", image, self.inside("/media/usb"))
+        self.namespace.mount("--bind", os.path.join(top, "@data", "G"), self.inside("/srv/handed"))
+        self.assertRefusals([("/media/usb", "/media/usb", "the root of a mounted file system")])
+        done = self.run_inside("/srv/handed")
+        self.assertEqual(done, (0, b"", b""))
+        self.assertEqual(sorted(self.namespace.snapshot(self.inside("/srv/handed"))), ["keep.exe"])
 
     @unittest.skipIf(SANITIZED, "the sanitizers' runtime needs /proc")
     def test_without_the_mount_table_another_device_than_the_parents_is_refused(self):

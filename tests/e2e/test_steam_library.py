@@ -17,8 +17,8 @@ LIBRARY_FOLDERS = [
 
 
 def shown(path):
-    """The working directory as the program reports it."""
-    path = os.path.realpath(path)
+    """The working directory as the program reports it: path, links resolved (under Wine, as
+    Wine names it)."""
     return "Z:" + path.replace("/", "\\") if ON_WINDOWS else path
 
 
@@ -35,10 +35,11 @@ class SteamLibrary(TreeTestCase):
             for depth in range(folder.count("/") + 1):
                 make_tree(os.path.join(self.library, *folder.split("/")[:depth + 1]), CONTENTS)
 
-    def assertRefusedUntouched(self, cwd, reason):
+    def assertRefusedUntouched(self, cwd, reason, env=None):
         before = snapshot(self.tmp)
-        result = run(cwd=cwd)
-        self.assertEqual((result.status, result.stdout, result.stderr), (1, b"", refusal(cwd, reason)))
+        result = run(cwd=cwd, env=env)
+        shown_as = cwd if ON_WINDOWS and env else os.path.realpath(cwd)
+        self.assertEqual((result.status, result.stdout, result.stderr), (1, b"", refusal(shown_as, reason)))
         self.assertEqual(snapshot(self.tmp), before)
 
     def test_every_folder_of_the_library_outside_a_games_own_is_refused(self):
@@ -70,6 +71,31 @@ class SteamLibrary(TreeTestCase):
         link = os.path.join(self.tmp, "games")
         os.symlink(os.path.join(self.library, "steamapps", "common"), link)
         self.assertRefusedUntouched(link, "the folder of every game in a Steam library")
+
+    def test_a_link_named_steamapps_or_common_is_judged_by_the_path_the_shell_entered(self):
+        # Players move a library's steamapps, or its common, to another drive and leave a link
+        # of that name behind. The kernel gives the start with the link resolved; the shell's
+        # PWD still says where it lies, as long as it leads to the start.
+        moved = self.folder("other-drive/moved")
+        os.rename(os.path.join(self.library, "steamapps"), moved)
+        os.symlink(moved, os.path.join(self.library, "steamapps"))
+        os.rename(os.path.join(moved, "common"), self.folder("other-drive/games"))
+        os.symlink(self.folder("other-drive/games"), os.path.join(moved, "common"))
+        inner = "inside a Steam library but outside any game's folder"
+        cases = [
+            ("steamapps", "the steamapps folder of a Steam library"),
+            ("steamapps/common", "the folder of every game in a Steam library"),
+            ("steamapps/compatdata/440", inner),
+            ("steamapps/workshop/content/440/123", inner),
+        ]
+        for folder, reason in cases:
+            with self.subTest(folder=folder):
+                entered = os.path.join(self.library, *folder.split("/"))
+                self.assertRefusedUntouched(entered, reason, env={"PWD": entered})
+        game = os.path.join(self.library, "steamapps", "common", "Game")
+        # A PWD that names another folder than the start says nothing about it.
+        self.assertEqual(run(cwd=game, env={"PWD": os.path.join(self.library, "steamapps", "common")}).status, 0)
+        self.assertEqual(sorted(snapshot(game)), ["keep.exe"])
 
     def test_a_games_own_folder_and_the_folders_below_it_are_swept(self):
         for game, kept in (("Game", ["keep.exe"]), ("Other Game", ["bin", "bin/keep.exe", "keep.exe"])):

@@ -18,12 +18,15 @@ constexpr const char* kMountInfo =
     "33 22 8:3 / /mnt/covered rw - ext4 /dev/sda3 rw\n"
     "34 33 8:2 /games/H /mnt/covered rw - ext4 /dev/sda2 rw\n"
     "35 22 0:40 /a\\011b\\012c\\134d\\040 /mnt/odd rw - tmpfs none rw\n"
+    "36 22 0:45 /@data /mnt/games rw - btrfs /dev/sdc1 rw,subvolid=256,subvol=/@data\n"
+    "37 22 0:45 /@data/G /srv/fromvol rw - btrfs /dev/sdc1 rw,subvolid=256,subvol=/@data\n"
+    "38 22 0:46 /@a\\040b /mnt/spaced rw - btrfs /dev/sdd1 rw,subvol=/@a\\040b\n"
     "not a mount line\n"
     "x 22 8:1 / /broken rw - ext4 /dev/sda1 rw\n";
 
 TEST(MountInfo, EveryMountWithItsRootAndPointUnescaped) {
   const std::vector<folders::Mount> mounts = folders::mountsInMountInfo(kMountInfo);
-  ASSERT_EQ(mounts.size(), 7u);
+  ASSERT_EQ(mounts.size(), 10u);
   EXPECT_EQ(mounts[1].id, 30u);
   EXPECT_EQ(mounts[1].parentId, 22u);
   EXPECT_EQ(mounts[1].root, "/");
@@ -31,6 +34,14 @@ TEST(MountInfo, EveryMountWithItsRootAndPointUnescaped) {
   EXPECT_EQ(mounts[3].root, "/games/G");
   EXPECT_EQ(mounts[6].root, "/a\tb\nc\\d ");
   EXPECT_EQ(mounts[6].mountPoint, "/mnt/odd");
+  EXPECT_EQ(mounts[6].subvolume, "");
+  EXPECT_EQ(mounts[7].subvolume, "/@data");
+  EXPECT_EQ(mounts[9].subvolume, "/@a b");
+  EXPECT_TRUE(folders::mountsAVolumesRoot(mounts[1]));
+  EXPECT_TRUE(folders::mountsAVolumesRoot(mounts[7]));
+  EXPECT_TRUE(folders::mountsAVolumesRoot(mounts[9]));
+  EXPECT_FALSE(folders::mountsAVolumesRoot(mounts[3]));
+  EXPECT_FALSE(folders::mountsAVolumesRoot(mounts[8]));
   EXPECT_EQ(folders::mountWithId(mounts, 32)->mountPoint, "/srv/game");
   EXPECT_EQ(folders::mountWithId(mounts, 99), nullptr);
   EXPECT_EQ(folders::topMountAt(mounts, "/mnt/covered")->id, 34u);
@@ -69,6 +80,8 @@ TEST(MountRoot, AFileSystemsRootIsOneAndABindMountOfAFolderIsNot) {
       {"a folder on the partition", "/mnt/data/games", place(2, 800, 31), place(2, 2, 31), table, kNone},
       {"the process's root", "/", place(1, 2, 22), place(1, 2, 22), table, kNone},
       {"what lies under a covered mount point", "/mnt/covered", place(3, 2, 33), mnt, table, kRoot},
+      {"a btrfs subvolume of a drive", "/mnt/games", place(45, 256, 36), mnt, table, kRoot},
+      {"a folder bound from a btrfs subvolume", "/srv/fromvol", place(45, 300, 37), srv, table, kBound},
       // Where the system names no mounts, the mount seen at the start's path decides.
       {"a USB drive, by path", "/media/alice/USB Stick", place(17, 1, {}), place(1, 50, {}), table, kRoot},
       {"a bound folder, by path", "/srv/game", place(2, 900, {}), place(1, 70, {}), table, kBound},
