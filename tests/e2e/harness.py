@@ -42,10 +42,22 @@ def run(words=(), cwd=None, env=None, program=PROGRAM, timeout=120, stdout=subpr
     environment = dict(os.environ)
     environment.pop("BASH_COMP_DEBUG_FILE", None)
     environment.update(env or {})
-    done = subprocess.run(command(program, words), cwd=cwd or tempfile.gettempdir(), env=environment,
-                          stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr, timeout=timeout,
-                          preexec_fn=preexec_fn)
-    return Result(done.returncode, done.stdout or b"", done.stderr or b"")
+    for attempt in range(2):
+        done = subprocess.run(command(program, words), cwd=cwd or tempfile.gettempdir(), env=environment,
+                              stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr, timeout=timeout,
+                              preexec_fn=preexec_fn)
+        result = Result(done.returncode, done.stdout or b"", done.stderr or b"")
+        if attempt or not wine_start_failed(result, stdout, stderr):
+            return result
+        # About one start in a hundred, under heavy load, Wine ends with status 1 before the
+        # program has run (the program itself never ends with 1 without a word); once more.
+        print("harness: Wine ended a start with status 1 and no output; starting it once more", file=sys.stderr)
+    return result
+
+
+def wine_start_failed(result, stdout, stderr):
+    captured = stdout == subprocess.PIPE and stderr == subprocess.PIPE
+    return ON_WINDOWS and captured and (result.status, result.stdout, result.stderr) == (1, b"", b"")
 
 
 def start(program, words, **kwargs):
