@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "folders/mount_info.h"
+#include "folders/process_status.h"
 #include "platform/linux_host-win32.h"
 #include "platform/nt_calls-win32.h"
 
@@ -141,6 +142,12 @@ std::optional<std::wstring> ntNameOf(const std::string& linuxPath) {
 }
 
 }  // namespace
+
+std::optional<std::uint32_t> hostUserId() {
+  const std::optional<ProcessFolder> own = ownProcessFolder();
+  if (!own) return std::nullopt;
+  return folders::realUserIdInProcessStatus(linuxHostFileText(own->linuxPath + "/status").value_or(""));
+}
 
 std::vector<std::wstring> hostMountPoints() {
   std::vector<std::wstring> points;

@@ -9,6 +9,7 @@
 #include "platform/absolute_folder-win32.h"
 #include "platform/folder_identity.h"
 #include "platform/folder_path.h"
+#include "platform/host_process-win32.h"
 #include "platform/linux_host-win32.h"
 #include "platform/personal_folders-win32.h"
 #include "platform/process.h"
@@ -98,21 +99,28 @@ bool liesIn(const FolderIdentity& start, const std::optional<FolderIdentity>& ho
 }
 
 // Under Wine the Linux host's users are this machine's users too: a Linux console opens in a
-// home, and HOME may name another one than the password file gives. Every home the host's
-// password file lists is refused, and so are the folders in it that are never a game's
-// (Documents, ~/.config, ~/.steam) for the home the start lies in, as the Linux program does.
+// home, and HOME may name another one than the password file gives. As the Linux program does,
+// /home and /root are refused, and every home the host's password file lists; the caller's
+// (by the process's own user id) with every folder above it; and the folders in a home that are
+// never a game's (Documents, ~/.config, ~/.steam) for the home the start lies in.
 void addLinuxHostHomes(std::vector<ProtectedFolder>& folders) {
+  folders.push_back({FolderRole::userProfiles, linuxHostPath("/home")});
+  folders.push_back({FolderRole::otherHome, linuxHostPath("/root")});
   const std::optional<std::string> passwords = linuxHostFileText("/etc/passwd");
   if (!passwords) return;
   const std::optional<FolderIdentity> start = identifyFolder(".");
+  const std::optional<std::uint32_t> caller = hostUserId();
   for (const folders::PasswordHome& entry : folders::homesInPasswordFile(*passwords)) {
     const std::string home = linuxHostPath(entry.home);
+    const bool own = caller && entry.uid == caller;
+    const FolderRole role = own ? FolderRole::home : FolderRole::otherHome;
+    if (own) addHome(folders, home);
     if (!start || !liesIn(*start, identifyFolder(home))) {
-      folders.push_back({FolderRole::otherHome, home});
+      folders.push_back({role, home});
       continue;
     }
     const std::string userDirs = linuxHostFileText(folders::joinedPath(entry.home, ".config/user-dirs.dirs")).value_or("");
-    for (const ProtectedFolder& folder : folders::foldersOfHome(entry.home, userDirs, FolderRole::otherHome)) {
+    for (const ProtectedFolder& folder : folders::foldersOfHome(entry.home, userDirs, role)) {
       folders.push_back({folder.role, linuxHostPath(folder.path)});
     }
   }

@@ -550,10 +550,64 @@ class WindowsFolders(TreeTestCase):
         self.assertEqual(sorted(snapshot(game)), SWEPT)
 
 
+def on_z(path):
+    """How the Windows program names a Linux path through drive Z:."""
+    return "Z:" + path.replace("/", "\\")
+
+
 @unittest.skipUnless(ON_WINDOWS, "the Linux program reads its password database itself")
 class LinuxHostHomesUnderWine(TreeTestCase):
     """Under Wine, in a private mount namespace whose password file lists two homes in a
     temporary folder, with a Wine server of its own there, and HOME naming another folder."""
+
+    def mount_password_file(self, namespace, text):
+        """Mounts a password file of this text over /etc/passwd in the namespace; the file lies
+        elsewhere, where no sweep reaches it."""
+        passwd = os.path.join(tempfile.mkdtemp(prefix="tarnsweep-e2e-passwd-"), "passwd")
+        self.addCleanup(remove_tree, os.path.dirname(passwd))
+        write_text(passwd, text)
+        namespace.mount("--bind", passwd, "/etc/passwd")
+
+    def elsewhere(self):
+        """HOME naming a folder outside what is compared, as a launcher may set it: Wine lays out
+        its desktop folders in the home it is given."""
+        home = tempfile.mkdtemp(prefix="tarnsweep-e2e-home-")
+        self.addCleanup(remove_tree, home)
+        return {"HOME": home}
+
+    def assertRefusedAndSwept(self, server, compared, cases, games):
+        """Each case (a start, as shown, why) refused with compared untouched; each game (its
+        start, and where this process sees it) swept."""
+        for cwd, shown, reason in cases:
+            with self.subTest(folder=cwd):
+                before = snapshot(compared)
+                self.assertEqual(server.run([PROGRAM], cwd=cwd, env=self.elsewhere()),
+                                 Result(1, b"", refusal(shown, reason)))
+                self.assertEqual(snapshot(compared), before)
+        for game, seen_here in games:
+            with self.subTest(game=game):
+                self.assertEqual(server.run([PROGRAM], cwd=game, env=self.elsewhere()), Result(0, b"", b""))
+                self.assertEqual(sorted(snapshot(seen_here)), SWEPT)
+
+    def test_the_folder_of_homes_and_the_folders_above_the_callers_home_are_refused(self):
+        # With HOME elsewhere Wine knows nothing of the caller's home: the password file gives it,
+        # by the caller's own user number (the tests run as root). /home is a temporary folder
+        # bound there in the namespace.
+        namespace = MountNamespace(self, for_wine=True)
+        users, own = self.folder("users"), self.folder("data/players/me")
+        for folder in (users + "/player", users + "/player/Games/Game", own, own + "/Games/Game"):
+            make_tree(folder, FIXTURE)
+        self.mount_password_file(namespace, "root:x:0:0:root:%s:/bin/sh\nplayer:x:1000:1000::/home/player:/bin/sh\n" % own)
+        namespace.mount("--bind", users, "/home")
+        server = OwnWineServer(self, within=namespace)
+        players, data = os.path.dirname(own), os.path.dirname(os.path.dirname(own))
+        self.assertRefusedAndSwept(server, self.tmp, [
+            ("/home", "Z:\\home", "the folder of user profiles"),
+            (own, on_z(own), "your home folder"),
+            (players, on_z(players), "above your home folder"),
+            (data, on_z(data), "above your home folder"),
+            (self.tmp, on_z(self.tmp), "above your home folder"),
+        ], [("/home/player/Games/Game", users + "/player/Games/Game"), (own + "/Games/Game", own + "/Games/Game")])
 
     def test_every_listed_home_and_the_folders_of_the_one_started_in_are_refused(self):
         namespace = MountNamespace(self, for_wine=True)
@@ -562,18 +616,9 @@ class LinuxHostHomesUnderWine(TreeTestCase):
             make_tree(os.path.join(player, folder), FIXTURE)
         make_tree(alice, FIXTURE + [".ssh/id_rsa", ".ssh/known_hosts"])
         write_text(os.path.join(player, ".config", "user-dirs.dirs"), 'XDG_DOCUMENTS_DIR="$HOME/Dokumente"\n')
-        # The password file lies elsewhere, where no sweep reaches it.
-        passwd = os.path.join(tempfile.mkdtemp(prefix="tarnsweep-e2e-passwd-"), "passwd")
-        self.addCleanup(remove_tree, os.path.dirname(passwd))
-        write_text(passwd, "root:x:0:0:root:/root:/bin/sh\nplayer:x:1000:1000::%s:/bin/sh\nalice:x:1001:1001::%s/:/bin/sh\n"
-                   % (player, alice))
-        namespace.mount("--bind", passwd, "/etc/passwd")
+        self.mount_password_file(namespace, "root:x:0:0:root:/root:/bin/sh\nplayer:x:1000:1000::%s:/bin/sh\n"
+                                 "alice:x:1001:1001::%s/:/bin/sh\n" % (player, alice))
         server = OwnWineServer(self, within=namespace)
-        # Wine lays out its desktop folders in the home it is given: one outside what is compared.
-        elsewhere = {"HOME": tempfile.mkdtemp(prefix="tarnsweep-e2e-home-")}
-        self.addCleanup(remove_tree, elsewhere["HOME"])
-        homes = os.path.dirname(player)
-        shown = lambda path: "Z:" + path.replace("/", "\\")
         cases = [
             (player, "a user's home folder"),
             (alice, "a user's home folder"),
@@ -583,14 +628,9 @@ class LinuxHostHomesUnderWine(TreeTestCase):
             (os.path.join(player, ".local", "share"), "a folder of application settings and data"),
             (os.path.join(player, ".steam"), "Steam's own folder"),
         ]
-        for cwd, reason in cases:
-            with self.subTest(folder=cwd):
-                before = snapshot(homes)
-                self.assertEqual(server.run([PROGRAM], cwd=cwd, env=elsewhere), Result(1, b"", refusal(shown(cwd), reason)))
-                self.assertEqual(snapshot(homes), before)
         game = os.path.join(player, "Games", "Game")
-        self.assertEqual(server.run([PROGRAM], cwd=game, env=elsewhere), Result(0, b"", b""))
-        self.assertEqual(sorted(snapshot(game)), SWEPT)
+        self.assertRefusedAndSwept(server, os.path.dirname(player), [(cwd, on_z(cwd), reason) for cwd, reason in cases],
+                                   [(game, game)])
 
 
 if __name__ == "__main__":
