@@ -94,8 +94,10 @@ std::optional<std::string> wineLinuxHome() {
 bool liesIn(const FolderIdentity& start, const std::optional<FolderIdentity>& home) {
   constexpr std::string_view kByPath = "path:";
   if (!home || !home->key.starts_with(kByPath) || !start.key.starts_with(kByPath)) return false;
-  const std::string_view below = std::string_view(start.key).substr(0, home->key.size());
-  return below == home->key && (start.key.size() == home->key.size() || start.key[home->key.size()] == '\\');
+  std::string_view homeKey = home->key;
+  if (homeKey.ends_with('\\')) homeKey.remove_suffix(1);  // a drive's root: a drive mapped to the home
+  const std::string_view below = std::string_view(start.key).substr(0, homeKey.size());
+  return below == homeKey && (start.key.size() == homeKey.size() || start.key[homeKey.size()] == '\\');
 }
 
 // Under Wine the Linux host's users are this machine's users too: a Linux console opens in a

@@ -610,6 +610,13 @@ class LinuxHostHomesUnderWine(TreeTestCase):
         ], [("/home/player/Games/Game", users + "/player/Games/Game"), (own + "/Games/Game", own + "/Games/Game")])
 
     def test_every_listed_home_and_the_folders_of_the_one_started_in_are_refused(self):
+        self.assertHomesOfThePasswordFileRefused(drive_on_home=False)
+
+    def test_so_they_are_with_a_drive_letter_mapped_to_the_home(self):
+        # A drive the player mapped to their home: Wine then names every folder in it by that drive.
+        self.assertHomesOfThePasswordFileRefused(drive_on_home=True)
+
+    def assertHomesOfThePasswordFileRefused(self, drive_on_home):
         namespace = MountNamespace(self, for_wine=True)
         player, alice = self.folder("homes/player"), self.folder("homes/alice")
         for folder in ("", "Documents", "Dokumente", ".config", ".steam", ".local/share", "Games/Game"):
@@ -619,8 +626,12 @@ class LinuxHostHomesUnderWine(TreeTestCase):
         self.mount_password_file(namespace, "root:x:0:0:root:/root:/bin/sh\nplayer:x:1000:1000::%s:/bin/sh\n"
                                  "alice:x:1001:1001::%s/:/bin/sh\n" % (player, alice))
         server = OwnWineServer(self, within=namespace)
+        shown = on_z
+        if drive_on_home:
+            os.symlink(player, os.path.join(server.prefix, "dosdevices", "h:"))
+            shown = lambda path: "H:" + (path[len(player):] or "/").replace("/", "\\") if path.startswith(player) else on_z(path)
         cases = [
-            (player, "a user's home folder"),
+            (player, "the root of a drive" if drive_on_home else "a user's home folder"),
             (alice, "a user's home folder"),
             (os.path.join(player, "Documents"), "a personal folder such as Desktop or Documents"),
             (os.path.join(player, "Dokumente"), "a personal folder such as Desktop or Documents"),
@@ -629,7 +640,7 @@ class LinuxHostHomesUnderWine(TreeTestCase):
             (os.path.join(player, ".steam"), "Steam's own folder"),
         ]
         game = os.path.join(player, "Games", "Game")
-        self.assertRefusedAndSwept(server, os.path.dirname(player), [(cwd, on_z(cwd), reason) for cwd, reason in cases],
+        self.assertRefusedAndSwept(server, os.path.dirname(player), [(cwd, shown(cwd), reason) for cwd, reason in cases],
                                    [(game, game)])
 
 
