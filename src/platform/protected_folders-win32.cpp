@@ -103,8 +103,16 @@ bool liesIn(const FolderIdentity& start, const std::optional<FolderIdentity>& ho
 // Under Wine the Linux host's users are this machine's users too: a Linux console opens in a
 // home, and HOME may name another one than the password file gives. As the Linux program does,
 // /home and /root are refused, and every home the host's password file lists; the caller's
-// (by the process's own user id) with every folder above it; and the folders in a home that are
-// never a game's (Documents, ~/.config, ~/.steam) for the home the start lies in.
+// (by the process's own user id) with every folder above it; and the folders that are never a
+// game's (Documents, ~/.config, ~/.steam, a Downloads the user put on another disk) of the
+// caller's home, and of another home the start lies in.
+void addFoldersOfLinuxHome(std::vector<ProtectedFolder>& folders, const std::string& linuxHome, FolderRole role) {
+  const std::string userDirs = linuxHostFileText(folders::joinedPath(linuxHome, ".config/user-dirs.dirs")).value_or("");
+  for (const ProtectedFolder& folder : folders::foldersOfHome(linuxHome, userDirs, role)) {
+    folders.push_back({folder.role, linuxHostPath(folder.path)});
+  }
+}
+
 void addLinuxHostHomes(std::vector<ProtectedFolder>& folders) {
   folders.push_back({FolderRole::userProfiles, linuxHostPath("/home")});
   folders.push_back({FolderRole::otherHome, linuxHostPath("/root")});
@@ -114,16 +122,13 @@ void addLinuxHostHomes(std::vector<ProtectedFolder>& folders) {
   const std::optional<std::uint32_t> caller = hostUserId();
   for (const folders::PasswordHome& entry : folders::homesInPasswordFile(*passwords)) {
     const std::string home = linuxHostPath(entry.home);
-    const bool own = caller && entry.uid == caller;
-    const FolderRole role = own ? FolderRole::home : FolderRole::otherHome;
-    if (own) addHome(folders, home);
-    if (!start || !liesIn(*start, identifyFolder(home))) {
-      folders.push_back({role, home});
-      continue;
-    }
-    const std::string userDirs = linuxHostFileText(folders::joinedPath(entry.home, ".config/user-dirs.dirs")).value_or("");
-    for (const ProtectedFolder& folder : folders::foldersOfHome(entry.home, userDirs, role)) {
-      folders.push_back({folder.role, linuxHostPath(folder.path)});
+    if (caller && entry.uid == caller) {
+      addHome(folders, home);
+      addFoldersOfLinuxHome(folders, entry.home, FolderRole::home);
+    } else if (start && liesIn(*start, identifyFolder(home))) {
+      addFoldersOfLinuxHome(folders, entry.home, FolderRole::otherHome);
+    } else {
+      folders.push_back({FolderRole::otherHome, home});
     }
   }
 }

@@ -589,14 +589,17 @@ class LinuxHostHomesUnderWine(TreeTestCase):
                 self.assertEqual(server.run([PROGRAM], cwd=game, env=self.elsewhere()), Result(0, b"", b""))
                 self.assertEqual(sorted(snapshot(seen_here)), SWEPT)
 
-    def test_the_folder_of_homes_and_the_folders_above_the_callers_home_are_refused(self):
+    def test_the_folder_of_homes_and_the_callers_own_home_with_its_folders_and_those_above_it_are_refused(self):
         # With HOME elsewhere Wine knows nothing of the caller's home: the password file gives it,
         # by the caller's own user number (the tests run as root). /home is a temporary folder
         # bound there in the namespace.
         namespace = MountNamespace(self, for_wine=True)
-        users, own = self.folder("users"), self.folder("data/players/me")
-        for folder in (users + "/player", users + "/player/Games/Game", own, own + "/Games/Game"):
+        users, own, downloads = self.folder("users"), self.folder("data/players/me"), self.folder("disk/dl")
+        for folder in (users + "/player", users + "/player/Games/Game", own, own + "/Games/Game", own + "/Documents",
+                       downloads):
             make_tree(folder, FIXTURE)
+        # The caller keeps Downloads on another disk: it is theirs wherever the start lies.
+        write_text(os.path.join(own, ".config", "user-dirs.dirs"), 'XDG_DOWNLOAD_DIR="%s"\n' % downloads)
         self.mount_password_file(namespace, "root:x:0:0:root:%s:/bin/sh\nplayer:x:1000:1000::/home/player:/bin/sh\n" % own)
         namespace.mount("--bind", users, "/home")
         server = OwnWineServer(self, within=namespace)
@@ -607,6 +610,8 @@ class LinuxHostHomesUnderWine(TreeTestCase):
             (players, on_z(players), "above your home folder"),
             (data, on_z(data), "above your home folder"),
             (self.tmp, on_z(self.tmp), "above your home folder"),
+            (own + "/Documents", on_z(own + "/Documents"), "a personal folder such as Desktop or Documents"),
+            (downloads, on_z(downloads), "a personal folder such as Desktop or Documents"),
         ], [("/home/player/Games/Game", users + "/player/Games/Game"), (own + "/Games/Game", own + "/Games/Game")])
 
     def test_every_listed_home_and_the_folders_of_the_one_started_in_are_refused(self):
