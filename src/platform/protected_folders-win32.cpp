@@ -100,12 +100,8 @@ bool liesIn(const FolderIdentity& start, const std::optional<FolderIdentity>& ho
   return below == homeKey && (start.key.size() == homeKey.size() || start.key[homeKey.size()] == '\\');
 }
 
-// Under Wine the Linux host's users are this machine's users too: a Linux console opens in a
-// home, and HOME may name another one than the password file gives. As the Linux program does,
-// /home and /root are refused, and every home the host's password file lists; the caller's
-// (by the process's own user id) with every folder above it; and the folders that are never a
-// game's (Documents, ~/.config, ~/.steam, a Downloads the user put on another disk) of the
-// caller's home, and of another home the start lies in.
+// A Linux home's folders that are never a game's, by their Linux paths and the home's own
+// user-dirs.dirs.
 void addFoldersOfLinuxHome(std::vector<ProtectedFolder>& folders, const std::string& linuxHome, FolderRole role) {
   const std::string userDirs = linuxHostFileText(folders::joinedPath(linuxHome, ".config/user-dirs.dirs")).value_or("");
   for (const ProtectedFolder& folder : folders::foldersOfHome(linuxHome, userDirs, role)) {
@@ -113,9 +109,22 @@ void addFoldersOfLinuxHome(std::vector<ProtectedFolder>& folders, const std::str
   }
 }
 
+// Under Wine the Linux host's users are this machine's users too: a Linux console opens in a
+// home, and HOME may name another one than the password file gives. As the Linux program does,
+// /home and /root are refused, and every home the host's password file lists; the caller's (by
+// the process's own user id, and HOME) with every folder above it; and the folders that are
+// never a game's (Documents, ~/.config, ~/.steam, a Downloads the user put on another disk) of
+// the caller's home, and of another home the start lies in.
 void addLinuxHostHomes(std::vector<ProtectedFolder>& folders) {
   folders.push_back({FolderRole::userProfiles, linuxHostPath("/home")});
   folders.push_back({FolderRole::otherHome, linuxHostPath("/root")});
+  // The home Wine names (from HOME) is the caller's too, the only one in a container started
+  // with a bare user id, and so are the folders in it.
+  if (const std::optional<std::string> home = wineLinuxHome()) {
+    if (const std::optional<std::string> linuxHome = linuxPathOf(*home)) {
+      addFoldersOfLinuxHome(folders, *linuxHome, FolderRole::home);
+    }
+  }
   const std::optional<std::string> passwords = linuxHostFileText("/etc/passwd");
   if (!passwords) return;
   const std::optional<FolderIdentity> start = identifyFolder(".");

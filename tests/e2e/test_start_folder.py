@@ -575,18 +575,19 @@ class LinuxHostHomesUnderWine(TreeTestCase):
         self.addCleanup(remove_tree, home)
         return {"HOME": home}
 
-    def assertRefusedAndSwept(self, server, compared, cases, games):
+    def assertRefusedAndSwept(self, server, compared, cases, games, env=None):
         """Each case (a start, as shown, why) refused with compared untouched; each game (its
-        start, and where this process sees it) swept."""
+        start, and where this process sees it) swept. HOME names another folder each time unless
+        env says otherwise."""
         for cwd, shown, reason in cases:
             with self.subTest(folder=cwd):
                 before = snapshot(compared)
-                self.assertEqual(server.run([PROGRAM], cwd=cwd, env=self.elsewhere()),
+                self.assertEqual(server.run([PROGRAM], cwd=cwd, env=env or self.elsewhere()),
                                  Result(1, b"", refusal(shown, reason)))
                 self.assertEqual(snapshot(compared), before)
         for game, seen_here in games:
             with self.subTest(game=game):
-                self.assertEqual(server.run([PROGRAM], cwd=game, env=self.elsewhere()), Result(0, b"", b""))
+                self.assertEqual(server.run([PROGRAM], cwd=game, env=env or self.elsewhere()), Result(0, b"", b""))
                 self.assertEqual(sorted(snapshot(seen_here)), SWEPT)
 
     def test_the_folder_of_homes_and_the_callers_own_home_with_its_folders_and_those_above_it_are_refused(self):
@@ -613,6 +614,28 @@ class LinuxHostHomesUnderWine(TreeTestCase):
             (own + "/Documents", on_z(own + "/Documents"), "a personal folder such as Desktop or Documents"),
             (downloads, on_z(downloads), "a personal folder such as Desktop or Documents"),
         ], [("/home/player/Games/Game", users + "/player/Games/Game"), (own + "/Games/Game", own + "/Games/Game")])
+
+    def test_the_home_that_home_names_is_refused_with_its_folders(self):
+        # A container started with a bare user id: its password file lists no home for the caller,
+        # and HOME is the only source, as it is for the Linux program.
+        namespace = MountNamespace(self, for_wine=True)
+        home, downloads = self.folder("container/home"), self.folder("disk/dl")
+        for folder in ("", "Documents", ".config", ".steam", "Games/Game"):
+            make_tree(os.path.join(home, folder), FIXTURE)
+        make_tree(downloads, FIXTURE)
+        write_text(os.path.join(home, ".config", "user-dirs.dirs"), 'XDG_DOWNLOAD_DIR="%s"\n' % downloads)
+        self.mount_password_file(namespace, "nobody:x:65534:65534::/nonexistent:/usr/sbin/nologin\n")
+        server = OwnWineServer(self, within=namespace)
+        env = {"HOME": home}
+        server.run(["cmd", "/c", "exit"], cwd=self.tmp, env=env)  # Wine lays out its folders in a home it meets first
+        game = os.path.join(home, "Games", "Game")
+        self.assertRefusedAndSwept(server, self.tmp, [
+            (home, on_z(home), "your home folder"),
+            (home + "/Documents", on_z(home + "/Documents"), "a personal folder such as Desktop or Documents"),
+            (home + "/.config", on_z(home + "/.config"), "a folder of application settings and data"),
+            (home + "/.steam", on_z(home + "/.steam"), "Steam's own folder"),
+            (downloads, on_z(downloads), "a personal folder such as Desktop or Documents"),
+        ], [(game, game)], env=env)
 
     def test_every_listed_home_and_the_folders_of_the_one_started_in_are_refused(self):
         self.assertHomesOfThePasswordFileRefused(drive_on_home=False)
