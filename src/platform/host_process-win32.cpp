@@ -143,10 +143,10 @@ std::optional<std::wstring> ntNameOf(const std::string& linuxPath) {
 
 }  // namespace
 
+// "/proc/self" may name Wine's server rather than this program's process, but the server always
+// runs as the same user (Wine serves no other), so no search for the program's own entry is needed.
 std::optional<std::uint32_t> hostUserId() {
-  const std::optional<ProcessFolder> own = ownProcessFolder();
-  if (!own) return std::nullopt;
-  return folders::realUserIdInProcessStatus(linuxHostFileText(own->linuxPath + "/status").value_or(""));
+  return folders::realUserIdInProcessStatus(linuxHostFileText("/proc/self/status").value_or(""));
 }
 
 std::vector<std::wstring> hostMountPoints() {
