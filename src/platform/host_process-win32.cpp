@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "folders/mount_info.h"
+#include "folders/process_status.h"
 #include "platform/linux_host-win32.h"
 #include "platform/nt_calls-win32.h"
 
@@ -141,6 +142,12 @@ std::optional<std::wstring> ntNameOf(const std::string& linuxPath) {
 }
 
 }  // namespace
+
+// "/proc/self" may name Wine's server rather than this program's process, but the server always
+// runs as the same user (Wine serves no other), so no search for the program's own entry is needed.
+std::optional<std::uint32_t> hostUserId() {
+  return folders::realUserIdInProcessStatus(linuxHostFileText("/proc/self/status").value_or(""));
+}
 
 std::vector<std::wstring> hostMountPoints() {
   std::vector<std::wstring> points;

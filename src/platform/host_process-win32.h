@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,10 @@ namespace platform {
 // True when the open folder is the very folder the process stands in on the host; false when
 // it is another one or that cannot be told.
 bool isHostWorkingDirectory(HANDLE folder);
+
+// The real user id of the process on the host: whose home the caller's is, as the Linux
+// program asks; none when it cannot be told.
+std::optional<std::uint32_t> hostUserId();
 
 // The mount points of the process's own mount table, each as the NT name Wine gives a folder it
 // opens there ("\??\Z:\..."); none when the table cannot be read.

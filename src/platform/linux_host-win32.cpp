@@ -16,6 +16,18 @@ std::string linuxHostPath(std::string_view linuxPath) {
   return path;
 }
 
+std::optional<std::string> linuxPathOf(const std::string& windowsPath) {
+  using UnixFileName = char*(CDECL*)(LPCWSTR);
+  const auto convert = reinterpret_cast<UnixFileName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (!convert) return std::nullopt;
+  char* linuxPath = convert(wideText(windowsPath).c_str());
+  if (!linuxPath) return std::nullopt;
+  std::string path = linuxPath;
+  HeapFree(GetProcessHeap(), 0, linuxPath);
+  return path;
+}
+
 std::optional<std::string> linuxHostFileText(std::string_view linuxPath) {
   HANDLE file = CreateFileW(wideText(linuxHostPath(linuxPath)).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);

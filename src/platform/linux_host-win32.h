@@ -10,6 +10,10 @@ namespace platform {
 // "\\?\unix" names, which do not depend on the drive letters a prefix maps.
 std::string linuxHostPath(std::string_view linuxPath);
 
+// Under Wine, a Linux path of the host that reaches the folder at a Windows path (through the
+// prefix's drive links, so not the folder's own canonical path); none when Wine cannot tell.
+std::optional<std::string> linuxPathOf(const std::string& windowsPath);
+
 // Under Wine, the text of a regular file of the Linux host, read whole (up to a size no file
 // the program reads ever reaches); none when it cannot be read.
 std::optional<std::string> linuxHostFileText(std::string_view linuxPath);

@@ -9,6 +9,7 @@
 #include "platform/absolute_folder-win32.h"
 #include "platform/folder_identity.h"
 #include "platform/folder_path.h"
+#include "platform/host_process-win32.h"
 #include "platform/linux_host-win32.h"
 #include "platform/personal_folders-win32.h"
 #include "platform/process.h"
@@ -93,27 +94,50 @@ std::optional<std::string> wineLinuxHome() {
 bool liesIn(const FolderIdentity& start, const std::optional<FolderIdentity>& home) {
   constexpr std::string_view kByPath = "path:";
   if (!home || !home->key.starts_with(kByPath) || !start.key.starts_with(kByPath)) return false;
-  const std::string_view below = std::string_view(start.key).substr(0, home->key.size());
-  return below == home->key && (start.key.size() == home->key.size() || start.key[home->key.size()] == '\\');
+  std::string_view homeKey = home->key;
+  if (homeKey.ends_with('\\')) homeKey.remove_suffix(1);  // a drive's root: a drive mapped to the home
+  const std::string_view below = std::string_view(start.key).substr(0, homeKey.size());
+  return below == homeKey && (start.key.size() == homeKey.size() || start.key[homeKey.size()] == '\\');
+}
+
+// A Linux home's folders that are never a game's, by their Linux paths and the home's own
+// user-dirs.dirs.
+void addFoldersOfLinuxHome(std::vector<ProtectedFolder>& folders, const std::string& linuxHome, FolderRole role) {
+  const std::string userDirs = linuxHostFileText(folders::joinedPath(linuxHome, ".config/user-dirs.dirs")).value_or("");
+  for (const ProtectedFolder& folder : folders::foldersOfHome(linuxHome, userDirs, role)) {
+    folders.push_back({folder.role, linuxHostPath(folder.path)});
+  }
 }
 
 // Under Wine the Linux host's users are this machine's users too: a Linux console opens in a
-// home, and HOME may name another one than the password file gives. Every home the host's
-// password file lists is refused, and so are the folders in it that are never a game's
-// (Documents, ~/.config, ~/.steam) for the home the start lies in, as the Linux program does.
+// home, and HOME may name another one than the password file gives. As the Linux program does,
+// /home and /root are refused, and every home the host's password file lists; the caller's (by
+// the process's own user id, and HOME) with every folder above it; and the folders that are
+// never a game's (Documents, ~/.config, ~/.steam, a Downloads the user put on another disk) of
+// the caller's home, and of another home the start lies in.
 void addLinuxHostHomes(std::vector<ProtectedFolder>& folders) {
+  folders.push_back({FolderRole::userProfiles, linuxHostPath("/home")});
+  folders.push_back({FolderRole::otherHome, linuxHostPath("/root")});
+  // The home Wine names (from HOME) is the caller's too, the only one in a container started
+  // with a bare user id, and so are the folders in it.
+  if (const std::optional<std::string> home = wineLinuxHome()) {
+    if (const std::optional<std::string> linuxHome = linuxPathOf(*home)) {
+      addFoldersOfLinuxHome(folders, *linuxHome, FolderRole::home);
+    }
+  }
   const std::optional<std::string> passwords = linuxHostFileText("/etc/passwd");
   if (!passwords) return;
   const std::optional<FolderIdentity> start = identifyFolder(".");
+  const std::optional<std::uint32_t> caller = hostUserId();
   for (const folders::PasswordHome& entry : folders::homesInPasswordFile(*passwords)) {
     const std::string home = linuxHostPath(entry.home);
-    if (!start || !liesIn(*start, identifyFolder(home))) {
+    if (caller && entry.uid == caller) {
+      addHome(folders, home);
+      addFoldersOfLinuxHome(folders, entry.home, FolderRole::home);
+    } else if (start && liesIn(*start, identifyFolder(home))) {
+      addFoldersOfLinuxHome(folders, entry.home, FolderRole::otherHome);
+    } else {
       folders.push_back({FolderRole::otherHome, home});
-      continue;
-    }
-    const std::string userDirs = linuxHostFileText(folders::joinedPath(entry.home, ".config/user-dirs.dirs")).value_or("");
-    for (const ProtectedFolder& folder : folders::foldersOfHome(entry.home, userDirs, FolderRole::otherHome)) {
-      folders.push_back({folder.role, linuxHostPath(folder.path)});
     }
   }
 }

@@ -634,32 +634,116 @@ class WindowsFolders(TreeTestCase):
         self.assertEqual(sorted(snapshot(game)), SWEPT)
 
 
+def on_z(path):
+    """How the Windows program names a Linux path through drive Z:."""
+    return "Z:" + path.replace("/", "\\")
+
+
 @unittest.skipUnless(ON_WINDOWS, "the Linux program reads its password database itself")
 class LinuxHostHomesUnderWine(TreeTestCase):
     """Under Wine, in a private mount namespace whose password file lists two homes in a
     temporary folder, with a Wine server of its own there, and HOME naming another folder."""
 
+    def mount_password_file(self, namespace, text):
+        """Mounts a password file of this text over /etc/passwd in the namespace; the file lies
+        elsewhere, where no sweep reaches it."""
+        passwd = os.path.join(tempfile.mkdtemp(prefix="tarnsweep-e2e-passwd-"), "passwd")
+        self.addCleanup(remove_tree, os.path.dirname(passwd))
+        write_text(passwd, text)
+        namespace.mount("--bind", passwd, "/etc/passwd")
+
+    def elsewhere(self):
+        """HOME naming a folder outside what is compared, as a launcher may set it: Wine lays out
+        its desktop folders in the home it is given."""
+        home = tempfile.mkdtemp(prefix="tarnsweep-e2e-home-")
+        self.addCleanup(remove_tree, home)
+        return {"HOME": home}
+
+    def assertRefusedAndSwept(self, server, compared, cases, games, env=None):
+        """Each case (a start, as shown, why) refused with compared untouched; each game (its
+        start, and where this process sees it) swept. HOME names another folder each time unless
+        env says otherwise."""
+        for cwd, shown, reason in cases:
+            with self.subTest(folder=cwd):
+                before = snapshot(compared)
+                self.assertEqual(server.run([PROGRAM], cwd=cwd, env=env or self.elsewhere()),
+                                 Result(1, b"", refusal(shown, reason)))
+                self.assertEqual(snapshot(compared), before)
+        for game, seen_here in games:
+            with self.subTest(game=game):
+                self.assertEqual(server.run([PROGRAM], cwd=game, env=env or self.elsewhere()), Result(0, b"", b""))
+                self.assertEqual(sorted(snapshot(seen_here)), SWEPT)
+
+    def test_the_folder_of_homes_and_the_callers_own_home_with_its_folders_and_those_above_it_are_refused(self):
+        # With HOME elsewhere Wine knows nothing of the caller's home: the password file gives it,
+        # by the caller's own user number (the tests run as root). /home is a temporary folder
+        # bound there in the namespace.
+        namespace = MountNamespace(self, for_wine=True)
+        users, own, downloads = self.folder("users"), self.folder("data/players/me"), self.folder("disk/dl")
+        for folder in (users + "/player", users + "/player/Games/Game", own, own + "/Games/Game", own + "/Documents",
+                       downloads):
+            make_tree(folder, FIXTURE)
+        # The caller keeps Downloads on another disk: it is theirs wherever the start lies.
+        write_text(os.path.join(own, ".config", "user-dirs.dirs"), 'XDG_DOWNLOAD_DIR="%s"\n' % downloads)
+        self.mount_password_file(namespace, "root:x:0:0:root:%s:/bin/sh\nplayer:x:1000:1000::/home/player:/bin/sh\n" % own)
+        namespace.mount("--bind", users, "/home")
+        server = OwnWineServer(self, within=namespace)
+        players, data = os.path.dirname(own), os.path.dirname(os.path.dirname(own))
+        self.assertRefusedAndSwept(server, self.tmp, [
+            ("/home", "Z:\\home", "the folder of user profiles"),
+            (own, on_z(own), "your home folder"),
+            (players, on_z(players), "above your home folder"),
+            (data, on_z(data), "above your home folder"),
+            (self.tmp, on_z(self.tmp), "above your home folder"),
+            (own + "/Documents", on_z(own + "/Documents"), "a personal folder such as Desktop or Documents"),
+            (downloads, on_z(downloads), "a personal folder such as Desktop or Documents"),
+        ], [("/home/player/Games/Game", users + "/player/Games/Game"), (own + "/Games/Game", own + "/Games/Game")])
+
+    def test_the_home_that_home_names_is_refused_with_its_folders(self):
+        # A container started with a bare user id: its password file lists no home for the caller,
+        # and HOME is the only source, as it is for the Linux program.
+        namespace = MountNamespace(self, for_wine=True)
+        home, downloads = self.folder("container/home"), self.folder("disk/dl")
+        for folder in ("", "Documents", ".config", ".steam", "Games/Game"):
+            make_tree(os.path.join(home, folder), FIXTURE)
+        make_tree(downloads, FIXTURE)
+        write_text(os.path.join(home, ".config", "user-dirs.dirs"), 'XDG_DOWNLOAD_DIR="%s"\n' % downloads)
+        self.mount_password_file(namespace, "nobody:x:65534:65534::/nonexistent:/usr/sbin/nologin\n")
+        server = OwnWineServer(self, within=namespace)
+        env = {"HOME": home}
+        server.run(["cmd", "/c", "exit"], cwd=self.tmp, env=env)  # Wine lays out its folders in a home it meets first
+        game = os.path.join(home, "Games", "Game")
+        self.assertRefusedAndSwept(server, self.tmp, [
+            (home, on_z(home), "your home folder"),
+            (home + "/Documents", on_z(home + "/Documents"), "a personal folder such as Desktop or Documents"),
+            (home + "/.config", on_z(home + "/.config"), "a folder of application settings and data"),
+            (home + "/.steam", on_z(home + "/.steam"), "Steam's own folder"),
+            (downloads, on_z(downloads), "a personal folder such as Desktop or Documents"),
+        ], [(game, game)], env=env)
+
     def test_every_listed_home_and_the_folders_of_the_one_started_in_are_refused(self):
+        self.assertHomesOfThePasswordFileRefused(drive_on_home=False)
+
+    def test_so_they_are_with_a_drive_letter_mapped_to_the_home(self):
+        # A drive the player mapped to their home: Wine then names every folder in it by that drive.
+        self.assertHomesOfThePasswordFileRefused(drive_on_home=True)
+
+    def assertHomesOfThePasswordFileRefused(self, drive_on_home):
         namespace = MountNamespace(self, for_wine=True)
         player, alice = self.folder("homes/player"), self.folder("homes/alice")
         for folder in ("", "Documents", "Dokumente", ".config", ".steam", ".local/share", "Games/Game"):
             make_tree(os.path.join(player, folder), FIXTURE)
         make_tree(alice, FIXTURE + [".ssh/id_rsa", ".ssh/known_hosts"])
         write_text(os.path.join(player, ".config", "user-dirs.dirs"), 'XDG_DOCUMENTS_DIR="$HOME/Dokumente"\n')
-        # The password file lies elsewhere, where no sweep reaches it.
-        passwd = os.path.join(tempfile.mkdtemp(prefix="tarnsweep-e2e-passwd-"), "passwd")
-        self.addCleanup(remove_tree, os.path.dirname(passwd))
-        write_text(passwd, "root:x:0:0:root:/root:/bin/sh\nplayer:x:1000:1000::%s:/bin/sh\nalice:x:1001:1001::%s/:/bin/sh\n"
-                   % (player, alice))
-        namespace.mount("--bind", passwd, "/etc/passwd")
+        self.mount_password_file(namespace, "root:x:0:0:root:/root:/bin/sh\nplayer:x:1000:1000::%s:/bin/sh\n"
+                                 "alice:x:1001:1001::%s/:/bin/sh\n" % (player, alice))
         server = OwnWineServer(self, within=namespace)
-        # Wine lays out its desktop folders in the home it is given: one outside what is compared.
-        elsewhere = {"HOME": tempfile.mkdtemp(prefix="tarnsweep-e2e-home-")}
-        self.addCleanup(remove_tree, elsewhere["HOME"])
-        homes = os.path.dirname(player)
-        shown = lambda path: "Z:" + path.replace("/", "\\")
+        shown = on_z
+        if drive_on_home:
+            os.symlink(player, os.path.join(server.prefix, "dosdevices", "h:"))
+            shown = lambda path: "H:" + (path[len(player):] or "/").replace("/", "\\") if path.startswith(player) else on_z(path)
         cases = [
-            (player, "a user's home folder"),
+            (player, "the root of a drive" if drive_on_home else "a user's home folder"),
             (alice, "a user's home folder"),
             (os.path.join(player, "Documents"), "a personal folder such as Desktop or Documents"),
             (os.path.join(player, "Dokumente"), "a personal folder such as Desktop or Documents"),
@@ -667,14 +751,9 @@ class LinuxHostHomesUnderWine(TreeTestCase):
             (os.path.join(player, ".local", "share"), "a folder of application settings and data"),
             (os.path.join(player, ".steam"), "Steam's own folder"),
         ]
-        for cwd, reason in cases:
-            with self.subTest(folder=cwd):
-                before = snapshot(homes)
-                self.assertEqual(server.run([PROGRAM], cwd=cwd, env=elsewhere), Result(1, b"", refusal(shown(cwd), reason)))
-                self.assertEqual(snapshot(homes), before)
         game = os.path.join(player, "Games", "Game")
-        self.assertEqual(server.run([PROGRAM], cwd=game, env=elsewhere), Result(0, b"", b""))
-        self.assertEqual(sorted(snapshot(game)), SWEPT)
+        self.assertRefusedAndSwept(server, os.path.dirname(player), [(cwd, shown(cwd), reason) for cwd, reason in cases],
+                                   [(game, game)])
 
 
 if __name__ == "__main__":
