@@ -97,7 +97,8 @@ std::optional<platform::FolderRole> startFolderRole(const platform::StartFolder&
   std::vector<ProtectedCandidate> candidates;
   // One query per distinct path: the system's sources name many folders more than once.
   for (platform::ProtectedFolder& folder : folders::distinctFolders(platform::protectedFolders(start.path()))) {
-    std::optional<platform::FolderIdentity> identity = platform::identifyFolder(folder.path);
+    std::optional<platform::FolderIdentity> identity =
+        folder.identity ? std::move(folder.identity) : platform::identifyFolder(folder.path);
     candidates.push_back({folder.role, {std::move(folder.path), std::move(identity)}});
   }
   const std::optional<platform::FolderRole> role =

@@ -11,8 +11,9 @@ std::vector<platform::ProtectedFolder> distinctFolders(std::vector<platform::Pro
   std::unordered_map<std::string, std::size_t> seen;  // path to its place in distinct
   for (platform::ProtectedFolder& folder : folders) {
     if (const auto found = seen.find(folder.path); found != seen.end()) {
-      platform::FolderRole& role = distinct[found->second].role;
-      role = std::min(role, folder.role);
+      platform::ProtectedFolder& kept = distinct[found->second];
+      kept.role = std::min(kept.role, folder.role);
+      if (!kept.identity) kept.identity = std::move(folder.identity);
       continue;
     }
     seen.emplace(folder.path, distinct.size());

@@ -134,10 +134,13 @@ void addLinuxHostHomes(std::vector<ProtectedFolder>& folders) {
     if (caller && entry.uid == caller) {
       addHome(folders, home);
       addFoldersOfLinuxHome(folders, entry.home, FolderRole::home);
-    } else if (start && liesIn(*start, identifyFolder(home))) {
+      continue;
+    }
+    std::optional<FolderIdentity> identity = identifyFolder(home);
+    if (start && liesIn(*start, identity)) {
       addFoldersOfLinuxHome(folders, entry.home, FolderRole::otherHome);
     } else {
-      folders.push_back({FolderRole::otherHome, home});
+      folders.push_back({FolderRole::otherHome, home, std::move(identity)});  // asked once
     }
   }
 }

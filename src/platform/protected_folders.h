@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/folder_identity.h"
 
 namespace platform {
 
@@ -34,6 +37,7 @@ enum class FolderRole {
 struct ProtectedFolder {
   FolderRole role;
   std::string path;  // as the system reports it; other paths may lead to the same folder
+  std::optional<FolderIdentity> identity = {};  // when the system was already asked for it
 };
 
 // This system's folders that a sweep must never start in, as far as the system can report
