@@ -72,25 +72,6 @@ std::optional<platform::FolderRole> steamLibraryRoleOfStart(const std::string& s
   return role;
 }
 
-}  // namespace
-
-std::optional<platform::FolderRole> protectedRole(const IdentifiedFolder& start,
-                                                  const std::vector<ProtectedCandidate>& candidates) {
-  std::optional<platform::FolderRole> found;
-  for (const ProtectedCandidate& candidate : candidates) {
-    if (sameFolder(start, candidate.folder)) found = moreTelling(found, candidate.role);
-  }
-  return found;
-}
-
-std::string refusalLine(std::string_view start, platform::FolderRole role, bool underWine) {
-  const bool wineStart = underWine && role == platform::FolderRole::windows;
-  return "Error: refusing to sweep " + cli::quoteWhenNeeded(start) + ": it is " + roleText(role) +
-         (wineStart ? kWineStartNote : "") + "\n";
-}
-
-namespace {
-
 // A protected folder's role says best what the start is; a start that is not where the process
 // stands is refused all the same.
 std::optional<platform::FolderRole> startFolderRole(const platform::StartFolder& start) {
@@ -109,6 +90,21 @@ std::optional<platform::FolderRole> startFolderRole(const platform::StartFolder&
 }
 
 }  // namespace
+
+std::optional<platform::FolderRole> protectedRole(const IdentifiedFolder& start,
+                                                  const std::vector<ProtectedCandidate>& candidates) {
+  std::optional<platform::FolderRole> found;
+  for (const ProtectedCandidate& candidate : candidates) {
+    if (sameFolder(start, candidate.folder)) found = moreTelling(found, candidate.role);
+  }
+  return found;
+}
+
+std::string refusalLine(std::string_view start, platform::FolderRole role, bool underWine) {
+  const bool wineStart = underWine && role == platform::FolderRole::windows;
+  return "Error: refusing to sweep " + cli::quoteWhenNeeded(start) + ": it is " + roleText(role) +
+         (wineStart ? kWineStartNote : "") + "\n";
+}
 
 void startFolderGuard(const platform::StartFolder& start) {
   if (start.path().empty()) return;  // nothing would be swept

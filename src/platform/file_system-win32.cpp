@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/host_process-win32.h"
 #include "platform/listed_name.h"
+#include "platform/nt_handle-win32.h"
 #include "platform/nt_calls-win32.h"
 #include "platform/process.h"
 #include "platform/reparse_tag.h"
@@ -39,25 +40,6 @@ constexpr ACCESS_MASK kRemovalAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRIT
 SystemError ntError(const char* operation, const std::string& path, NTSTATUS status) {
   return SystemError{operation, path, static_cast<long>(RtlNtStatusToDosError(status))};
 }
-
-// Owns one open handle and closes it when it goes.
-class Handle {
- public:
-  Handle() = default;
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  Handle& operator=(Handle&& other) noexcept {
-    std::swap(handle_, other.handle_);
-    return *this;
-  }
-  ~Handle() {
-    if (handle_) NtClose(handle_);
-  }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_ = nullptr;
-};
 
 // The entry called name inside an open folder, as the system's calls take it: the name goes to
 // the system exactly as it was listed, so trailing dots and spaces stay and device names are

@@ -11,6 +11,7 @@
 #include "folders/process_status.h"
 #include "platform/linux_host-win32.h"
 #include "platform/nt_calls-win32.h"
+#include "platform/nt_handle-win32.h"
 
 namespace platform {
 namespace {
@@ -23,31 +24,19 @@ struct FileId {
   BYTE number[16];
 };
 
-// One entry opened by its NT name: a folder to list or ask about, or a file to read.
-class OpenEntry {
- public:
-  explicit OpenEntry(const wchar_t* ntPath, ULONG options = FILE_DIRECTORY_FILE) {
-    UNICODE_STRING text;
-    RtlInitUnicodeString(&text, ntPath);
-    OBJECT_ATTRIBUTES attributes;
-    InitializeObjectAttributes(&attributes, &text, 0, nullptr, nullptr);
-    IO_STATUS_BLOCK io;
-    if (NtCreateFile(&handle_, FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io, nullptr, 0,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
-                     options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0) < 0) {
-      handle_ = nullptr;
-    }
-  }
-  OpenEntry(const OpenEntry&) = delete;
-  OpenEntry& operator=(const OpenEntry&) = delete;
-  ~OpenEntry() {
-    if (handle_) NtClose(handle_);
-  }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_ = nullptr;
-};
+// One entry opened by its NT name, to read or ask about; no handle when it cannot be opened.
+Handle openByNtName(const wchar_t* ntPath, ULONG options = FILE_DIRECTORY_FILE) {
+  UNICODE_STRING text;
+  RtlInitUnicodeString(&text, ntPath);
+  OBJECT_ATTRIBUTES attributes;
+  InitializeObjectAttributes(&attributes, &text, 0, nullptr, nullptr);
+  IO_STATUS_BLOCK io;
+  HANDLE handle = nullptr;
+  const NTSTATUS status = NtCreateFile(&handle, FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io,
+                                       nullptr, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
+                                       options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  return Handle(status < 0 ? nullptr : handle);
+}
 
 // "\\??\\unix\\proc\\PID\\": the kernel's own entries of a process.
 struct ProcessFolder {
@@ -68,7 +57,7 @@ struct ProcessFolder {
 // from the program's own process, where "self" leads to the program's own entry: the one whose
 // file number is the same.
 std::optional<ProcessFolder> ownProcessFolder() {
-  const OpenEntry processes(L"\\??\\unix\\proc");
+  const Handle processes = openByNtName(L"\\??\\unix\\proc");
   if (!processes.get()) return std::nullopt;
   std::vector<ULONGLONG> buffer(64 * 1024 / sizeof(ULONGLONG));
   std::optional<LONGLONG> self;
@@ -117,7 +106,7 @@ std::optional<FileId> fileIdOf(HANDLE handle) {
 bool isHostWorkingDirectory(HANDLE folder) {
   const std::optional<ProcessFolder> own = ownProcessFolder();
   if (!own) return false;
-  const OpenEntry standing(own->entry(L"cwd").c_str());
+  const Handle standing = openByNtName(own->entry(L"cwd").c_str());
   if (!standing.get()) return false;
   const std::optional<FileId> held = fileIdOf(folder);
   const std::optional<FileId> host = fileIdOf(standing.get());
