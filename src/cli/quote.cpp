@@ -1,7 +1,7 @@
 #include "cli/quote.h"
 
 #include "cli/printable.h"
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
 namespace cli {
 namespace {
@@ -30,7 +30,7 @@ void appendEscaped(std::string& out, char32_t c, char32_t quote) {
     out += '\\';
     out += static_cast<char>(c);
   } else if (isPrintable(c)) {
-    platform::appendUtf8(out, c);
+    text::appendUtf8(out, c);
   } else if (const char letter = shortEscape(c)) {
     out += '\\';
     out += letter;
@@ -52,7 +52,7 @@ std::string quoteText(std::string_view text) {
   std::string out = "\"";
   for (std::size_t i = 0; i < text.size();) {
     char32_t c = 0;
-    const std::size_t length = platform::decodeUtf8(text, i, c, platform::Surrogates::rejected);
+    const std::size_t length = text::decodeUtf8(text, i, c, text::Surrogates::rejected);
     if (length == 0) {
       out += "\\x";
       appendHex(out, static_cast<unsigned char>(text[i]), 2);
@@ -68,7 +68,7 @@ std::string quoteText(std::string_view text) {
 std::string quoteWhenNeeded(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     char32_t c = 0;
-    const std::size_t length = platform::decodeUtf8(text, i, c, platform::Surrogates::rejected);
+    const std::size_t length = text::decodeUtf8(text, i, c, text::Surrogates::rejected);
     if (length == 0 || !isPrintable(c)) return quoteText(text);
     i += length;
   }

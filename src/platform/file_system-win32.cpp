@@ -11,12 +11,12 @@
 
 #include "platform/file_system.h"
 #include "platform/host_process-win32.h"
-#include "platform/listed_name.h"
+#include "names/listed_name.h"
 #include "platform/nt_handle-win32.h"
 #include "platform/nt_calls-win32.h"
 #include "platform/process.h"
-#include "platform/reparse_tag.h"
-#include "platform/resolved_name.h"
+#include "names/reparse_tag.h"
+#include "names/resolved_name.h"
 #include "platform/wide_path-win32.h"
 #include "platform/working_directory.h"
 
@@ -89,7 +89,7 @@ LONGLONG fileIdOf(HANDLE handle) {
 // A link or junction is never entered, nor anything else whose reparse tag names another place.
 bool countsAsFolder(ULONG attributes, ULONG reparseTag) {
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  return !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !reparseTagLeadsElsewhere(reparseTag);
+  return !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !names::reparseTagLeadsElsewhere(reparseTag);
 }
 
 bool isDotOrDotDot(std::wstring_view name) { return name == L"." || name == L".."; }
@@ -236,7 +236,7 @@ struct SystemFileSystem::State {
   // The name the system is given for a listed name, or nothing when it cannot be named.
   std::optional<std::wstring> systemName(const Target& target) const {
     std::wstring wide = wideText(target.name);
-    if (!holdsForbiddenCharacter(utf16Units(wide))) {
+    if (!names::holdsForbiddenCharacter(utf16Units(wide))) {
       return wide;
     }
     const auto alternate = target.folder.alternateNames.find(std::string(target.name));
@@ -279,7 +279,7 @@ struct SystemFileSystem::State {
     const std::optional<std::u16string_view> own = resolvedName(entry, nameBuffer);
     lastPassed = own.value_or(u"");
     const std::wstring leaf = wideText(target.name);
-    if (!own || !isResolvedChild(*own, resolvedOf(target.folder), asLastElement(utf16Units(leaf)))) return false;
+    if (!own || !names::isResolvedChild(*own, resolvedOf(target.folder), names::asLastElement(utf16Units(leaf)))) return false;
     return isTheOneListedAmongLookalikes(target, entry);
   }
 
@@ -288,14 +288,14 @@ struct SystemFileSystem::State {
   // own (a link to a sibling lists with its target's id).
   static bool isTheOneListedAmongLookalikes(const Target& target, HANDLE entry) {
     const std::vector<Lookalike>& lookalikes = target.folder.lookalikes;
-    const std::string_view leaf = asLastElement(target.name);
+    const std::string_view leaf = names::asLastElement(target.name);
     bool alike = false, listed = false;
     LONGLONG id = 0;
     for (std::size_t i = 0; i < lookalikes.size(); ++i) {
-      if (asLastElement(lookalikes[i].name) != leaf) continue;
+      if (names::asLastElement(lookalikes[i].name) != leaf) continue;
       if (lookalikes[i].id == 0) return false;
       for (std::size_t j = 0; j < i; ++j) {
-        if (lookalikes[j].id == lookalikes[i].id && asLastElement(lookalikes[j].name) == leaf) return false;
+        if (lookalikes[j].id == lookalikes[i].id && names::asLastElement(lookalikes[j].name) == leaf) return false;
       }
       if (!alike) id = fileIdOf(entry);
       alike = true;
@@ -321,7 +321,7 @@ struct SystemFileSystem::State {
     heldPath.append(dir, parent.folder.pathEnd);
     if (underWine) {
       const std::wstring name = wideText(parent.name);
-      const std::u16string_view inner = asInnerElement(utf16Units(name));
+      const std::u16string_view inner = names::asInnerElement(utf16Units(name));
       resolvedPrefixes.resize(parent.folder.resolvedEnd);
       if (resolvedPrefixes.empty() || resolvedPrefixes.back() != L'\\') resolvedPrefixes += L'\\';
       resolvedPrefixes.append(name, 0, inner.size());
@@ -354,14 +354,14 @@ namespace {
 // or a space, so a folder without those has none and costs one pass.
 void noteLookalikes(HeldFolder& folder, const Listing& listing, const std::vector<LONGLONG>& ids) {
   const std::vector<DirectoryEntry>& entries = listing.entries;
-  const auto trimmed = [&](std::size_t i) { return asLastElement(entries[i].name).size() != entries[i].name.size(); };
+  const auto trimmed = [&](std::size_t i) { return names::asLastElement(entries[i].name).size() != entries[i].name.size(); };
   std::vector<std::size_t> dotted;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (trimmed(i)) dotted.push_back(i);
   }
   for (std::size_t i = 0; i < entries.size() && !dotted.empty(); ++i) {
-    const std::string_view leaf = asLastElement(entries[i].name);
-    const auto alike = [&](std::size_t j) { return j != i && asLastElement(entries[j].name) == leaf; };
+    const std::string_view leaf = names::asLastElement(entries[i].name);
+    const auto alike = [&](std::size_t j) { return j != i && names::asLastElement(entries[j].name) == leaf; };
     bool found = false;
     if (trimmed(i)) {
       for (std::size_t j = 0; j < entries.size() && !found; ++j) found = alike(j);
@@ -380,7 +380,7 @@ void addEntries(const void* buffer, HeldFolder& folder, Listing& listing, std::v
     const auto* entry = reinterpret_cast<const Info*>(bytes + offset);
     const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
     const std::u16string_view units = utf16Units(name);
-    if (!isDotOrDotDot(name) && namesOneEntry(units)) {
+    if (!isDotOrDotDot(name) && names::namesOneEntry(units)) {
       // The reparse tag is given in place of the extended attributes' size.
       listing.entries.push_back({narrowText(name.data(), name.size()), countsAsFolder(entry->FileAttributes, entry->EaSize)});
       if constexpr (std::is_same_v<Info, FILE_ID_BOTH_DIR_INFORMATION>) {
@@ -389,7 +389,7 @@ void addEntries(const void* buffer, HeldFolder& folder, Listing& listing, std::v
         ids.push_back(0);
       }
       const std::wstring_view shortName(entry->ShortName, entry->ShortNameLength / sizeof(wchar_t));
-      if (holdsForbiddenCharacter(units) && !shortName.empty() && !holdsForbiddenCharacter(utf16Units(shortName))) {
+      if (names::holdsForbiddenCharacter(units) && !shortName.empty() && !names::holdsForbiddenCharacter(utf16Units(shortName))) {
         folder.alternateNames.emplace(listing.entries.back().name, shortName);
       }
     }

@@ -1,7 +1,7 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-#include "platform/command_line_words.h"
+#include "text/command_line_words.h"
 #include "platform/process.h"
 #include "platform/wide_path-win32.h"
 #include "platform/wine_signs-win32.h"
@@ -20,7 +20,7 @@ bool writeAll(HANDLE handle, std::string_view text) {
 }
 
 bool writeToConsole(HANDLE console, std::string_view text) {
-  const std::u16string units = utf16FromUtf8(text);
+  const std::u16string units = text::utf16FromUtf8(text);
   std::size_t done = 0;
   while (done < units.size()) {
     DWORD written = 0;
@@ -76,9 +76,9 @@ void prepareProcess() {}
 // Split here by the system's rules rather than by the shell's splitter: loading the shell
 // for it alone doubles the start-up time and memory of a sweep under Wine.
 std::vector<std::string> argumentWords(const StartArguments&) {
-  const std::vector<std::u16string> words = commandLineWords(utf16Units(GetCommandLineW()));
+  const std::vector<std::u16string> words = text::commandLineWords(utf16Units(GetCommandLineW()));
   std::vector<std::string> result;
-  for (std::size_t i = 1; i < words.size(); ++i) result.push_back(utf8FromUtf16(words[i]));
+  for (std::size_t i = 1; i < words.size(); ++i) result.push_back(text::utf8FromUtf16(words[i]));
   return result;
 }
 

@@ -3,20 +3,20 @@
 #include <string>
 #include <string_view>
 
-#include "platform/extended_length_path.h"
-#include "platform/wtf8.h"
+#include "names/extended_length_path.h"
+#include "text/wtf8.h"
 
 namespace platform {
 
 // A program path as the wide text a Win32 call takes, long drive paths in extended-length form.
 inline std::wstring widePath(std::string_view path) {
-  const std::u16string units = utf16FromUtf8(systemPathForm(path));
+  const std::u16string units = text::utf16FromUtf8(names::systemPathForm(path));
   return std::wstring(units.begin(), units.end());
 }
 
 // Any UTF-8 text (a name, a variable's name) as wide text, nothing added or changed.
 inline std::wstring wideText(std::string_view text) {
-  const std::u16string units = utf16FromUtf8(text);
+  const std::u16string units = text::utf16FromUtf8(text);
   return std::wstring(units.begin(), units.end());
 }
 
@@ -26,7 +26,7 @@ inline std::u16string_view utf16Units(std::wstring_view text) {
 }
 
 inline std::string narrowText(const wchar_t* text, std::size_t length) {
-  return utf8FromUtf16(utf16Units(std::wstring_view(text, length)));
+  return text::utf8FromUtf16(utf16Units(std::wstring_view(text, length)));
 }
 
 inline std::string narrowText(const wchar_t* text) { return narrowText(text, std::char_traits<wchar_t>::length(text)); }

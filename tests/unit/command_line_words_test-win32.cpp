@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "command_line_cases.h"
-#include "platform/command_line_words.h"
+#include "text/command_line_words.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::vector<std::u16string> shellWords(std::u16string_view line) {
 TEST(CommandLineWords, TheSameWordsAsTheShellSplitterOnEveryLine) {
   for (const CommandLineCase& c : kCommandLineCases) {
     SCOPED_TRACE(testing::PrintToString(std::u16string(c.line)));
-    EXPECT_EQ(platform::commandLineWords(c.line), shellWords(c.line));
+    EXPECT_EQ(text::commandLineWords(c.line), shellWords(c.line));
   }
 }
 

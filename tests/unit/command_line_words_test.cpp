@@ -1,4 +1,4 @@
-#include "platform/command_line_words.h"
+#include "text/command_line_words.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 TEST(CommandLineWords, EachLineGivesTheWordsTheSystemGives) {
   for (const CommandLineCase& c : kCommandLineCases) {
     SCOPED_TRACE(testing::PrintToString(std::u16string(c.line)));
-    EXPECT_EQ(platform::commandLineWords(c.line), c.words);
+    EXPECT_EQ(text::commandLineWords(c.line), c.words);
   }
 }
 

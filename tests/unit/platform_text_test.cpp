@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/extended_length_path.h"
-#include "platform/listed_name.h"
-#include "platform/reparse_tag.h"
-#include "platform/wtf8.h"
+#include "names/extended_length_path.h"
+#include "names/listed_name.h"
+#include "names/reparse_tag.h"
+#include "text/wtf8.h"
 
 namespace {
 
@@ -21,34 +21,34 @@ TEST(Wtf8, EveryUtf16TextRoundTripsUnpairedSurrogatesIncluded) {
       std::u16string{0x0000, 0xFFFF, 0xFFFE},
   };
   for (const std::u16string& text : cases) {
-    EXPECT_EQ(platform::utf16FromUtf8(platform::utf8FromUtf16(text)), text);
+    EXPECT_EQ(text::utf16FromUtf8(text::utf8FromUtf16(text)), text);
   }
-  EXPECT_EQ(platform::utf8FromUtf16(std::u16string{0xD800}), "\xED\xA0\x80");
-  EXPECT_EQ(platform::utf8FromUtf16(u"\U0001F600"), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(text::utf8FromUtf16(std::u16string{0xD800}), "\xED\xA0\x80");
+  EXPECT_EQ(text::utf8FromUtf16(u"\U0001F600"), "\xF0\x9F\x98\x80");
 }
 
 TEST(Wtf8, AllSixteenBitUnitsAndPairsRoundTrip) {
   std::u16string all;
   for (char32_t unit = 0; unit <= 0xFFFF; ++unit) all += static_cast<char16_t>(unit);
-  EXPECT_EQ(platform::utf16FromUtf8(platform::utf8FromUtf16(all)), all);
+  EXPECT_EQ(text::utf16FromUtf8(text::utf8FromUtf16(all)), all);
 }
 
 TEST(Wtf8, StrayBytesBecomeReplacementCharacters) {
-  EXPECT_EQ(platform::utf16FromUtf8("a\xFF" "b"), (std::u16string{u'a', 0xFFFD, u'b'}));
-  EXPECT_EQ(platform::utf16FromUtf8("\xC3"), (std::u16string{0xFFFD}));
+  EXPECT_EQ(text::utf16FromUtf8("a\xFF" "b"), (std::u16string{u'a', 0xFFFD, u'b'}));
+  EXPECT_EQ(text::utf16FromUtf8("\xC3"), (std::u16string{0xFFFD}));
 }
 
 TEST(ExtendedLengthPath, OnlyLongAbsoluteDrivePathsChangeForm) {
   const std::string longTail(260, 'a');
   const std::string nearTail(247 - 3, 'a');
-  EXPECT_EQ(platform::systemPathForm("C:\\" + longTail), "\\\\?\\C:\\" + longTail);
-  EXPECT_EQ(platform::systemPathForm("C:\\" + nearTail), "C:\\" + nearTail);  // 247 bytes
-  EXPECT_EQ(platform::systemPathForm("C:\\" + nearTail + "a"), "\\\\?\\C:\\" + nearTail + "a");  // 248
-  EXPECT_EQ(platform::systemPathForm("d:/x//./" + longTail + "/"), "\\\\?\\d:\\x\\" + longTail);
-  EXPECT_EQ(platform::systemPathForm("\\\\server\\share\\" + longTail), "\\\\server\\share\\" + longTail);
-  EXPECT_EQ(platform::systemPathForm("C:\\a\\..\\" + longTail), "C:\\a\\..\\" + longTail);
-  EXPECT_EQ(platform::systemPathForm("relative\\" + longTail), "relative\\" + longTail);
-  EXPECT_EQ(platform::systemPathForm("C:" + longTail), "C:" + longTail);
+  EXPECT_EQ(names::systemPathForm("C:\\" + longTail), "\\\\?\\C:\\" + longTail);
+  EXPECT_EQ(names::systemPathForm("C:\\" + nearTail), "C:\\" + nearTail);  // 247 bytes
+  EXPECT_EQ(names::systemPathForm("C:\\" + nearTail + "a"), "\\\\?\\C:\\" + nearTail + "a");  // 248
+  EXPECT_EQ(names::systemPathForm("d:/x//./" + longTail + "/"), "\\\\?\\d:\\x\\" + longTail);
+  EXPECT_EQ(names::systemPathForm("\\\\server\\share\\" + longTail), "\\\\server\\share\\" + longTail);
+  EXPECT_EQ(names::systemPathForm("C:\\a\\..\\" + longTail), "C:\\a\\..\\" + longTail);
+  EXPECT_EQ(names::systemPathForm("relative\\" + longTail), "relative\\" + longTail);
+  EXPECT_EQ(names::systemPathForm("C:" + longTail), "C:" + longTail);
 }
 
 TEST(ListedName, ANameHoldingASeparatorNamesNoEntryOfItsFolder) {
@@ -60,7 +60,7 @@ TEST(ListedName, ANameHoldingASeparatorNamesNoEntryOfItsFolder) {
       {u"x\\..\\..\\saves", false}, {u"\\", false},   {u"", false},        {u"engine.log", true},
       {u"LICENSE", true},      {u"..a", true},    {u"a..", true},      {u"caf\u00e9 \u65e5", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(platform::namesOneEntry(c.name), c.oneEntry) << std::string(c.name.begin(), c.name.end());
+  for (const auto& c : cases) EXPECT_EQ(names::namesOneEntry(c.name), c.oneEntry) << std::string(c.name.begin(), c.name.end());
 }
 
 TEST(ListedName, CharactersWindowsForbidsAreTold) {
@@ -74,7 +74,7 @@ TEST(ListedName, CharactersWindowsForbidsAreTold) {
       {u"caf\u00e9", false}, {u"a b-c_d.e", false}, {u"", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(platform::holdsForbiddenCharacter(c.name), c.forbidden) << std::string(c.name.begin(), c.name.end());
+    EXPECT_EQ(names::holdsForbiddenCharacter(c.name), c.forbidden) << std::string(c.name.begin(), c.name.end());
   }
 }
 
@@ -97,7 +97,7 @@ TEST(ReparseTag, OnlyTagsNamingAnotherPlaceLeadElsewhere) {
       {0x8000001B, false, "app-model placeholder"},
       {0xDFFFFFFF, false, "every bit but the name surrogate"},
   };
-  for (const auto& c : cases) EXPECT_EQ(platform::reparseTagLeadsElsewhere(c.tag), c.leadsElsewhere) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(names::reparseTagLeadsElsewhere(c.tag), c.leadsElsewhere) << c.what;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-#include "platform/reparse_tag.h"
+#include "names/reparse_tag.h"
 
-namespace platform {
+namespace names {
 
 bool reparseTagLeadsElsewhere(std::uint32_t tag) { return tag == 0 || (tag & kNameSurrogateBit) != 0; }
 
-}  // namespace platform
+}  // namespace names

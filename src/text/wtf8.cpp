@@ -1,8 +1,8 @@
-#include "platform/wtf8.h"
+#include "text/wtf8.h"
 
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
-namespace platform {
+namespace text {
 namespace {
 
 bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -46,4 +46,4 @@ std::u16string utf16FromUtf8(std::string_view text) {
   return out;
 }
 
-}  // namespace platform
+}  // namespace text

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace text {
 
 // Lossless conversion between the system's UTF-16 and the program's UTF-8. Windows names may
 // hold unpaired surrogates; they are carried as their three-byte generalized UTF-8 form, so
@@ -14,4 +14,4 @@ std::string utf8FromUtf16(std::u16string_view text);
 // that did not come from the system) becomes U+FFFD.
 std::u16string utf16FromUtf8(std::string_view text);
 
-}  // namespace platform
+}  // namespace text

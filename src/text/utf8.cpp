@@ -1,6 +1,6 @@
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
-namespace platform {
+namespace text {
 
 std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& c, Surrogates surrogates) {
   const unsigned char lead = static_cast<unsigned char>(text[i]);
@@ -47,4 +47,4 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-}  // namespace platform
+}  // namespace text

@@ -1,6 +1,6 @@
-#include "platform/resolved_name.h"
+#include "names/resolved_name.h"
 
-namespace platform {
+namespace names {
 
 namespace {
 
@@ -29,4 +29,4 @@ bool isResolvedChild(std::u16string_view resolved, std::u16string_view folder, s
   return resolved.substr(0, folder.size()) == folder && resolved.substr(leafStart) == leaf;
 }
 
-}  // namespace platform
+}  // namespace names

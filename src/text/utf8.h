@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace text {
 
 enum class Surrogates { rejected, accepted };
 
@@ -13,4 +13,4 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& c, Surrog
 
 void appendUtf8(std::string& out, char32_t c);
 
-}  // namespace platform
+}  // namespace text

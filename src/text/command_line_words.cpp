@@ -1,6 +1,6 @@
-#include "platform/command_line_words.h"
+#include "text/command_line_words.h"
 
-namespace platform {
+namespace text {
 namespace {
 
 bool isBlank(char16_t unit) { return unit == u' ' || unit == u'\t'; }
@@ -70,4 +70,4 @@ std::vector<std::u16string> commandLineWords(std::u16string_view line) {
   return words;
 }
 
-}  // namespace platform
+}  // namespace text

@@ -1,8 +1,8 @@
-#include "platform/extended_length_path.h"
+#include "names/extended_length_path.h"
 
 #include <vector>
 
-namespace platform {
+namespace names {
 namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
@@ -40,4 +40,4 @@ std::string systemPathForm(std::string_view path) {
   return extended;
 }
 
-}  // namespace platform
+}  // namespace names
