@@ -1,6 +1,5 @@
 #include "clean/clean.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -9,61 +8,57 @@
 namespace clean {
 namespace {
 
-// One folder being swept: where its path ends in the shared path buffer, its listing (read
-// whole and sorted), and how far the sweep has got through it.
+// One held folder being swept: its listing, read whole and sorted, and how far the sweep has
+// got through it. The entry before next is the one being handled, the folder above if any.
 struct Frame {
-  std::size_t pathLength = 0;
-  std::vector<platform::DirectoryEntry> entries;
+  platform::Listing listing;
   std::size_t next = 0;
 };
 
-Frame frameOf(const std::string& dir, platform::Listing listing) {
-  // std::string compares as unsigned bytes, which is the order the sweep promises.
-  std::sort(listing.entries.begin(), listing.entries.end(),
-            [](const platform::DirectoryEntry& a, const platform::DirectoryEntry& b) { return a.name < b.name; });
-  return Frame{dir.size(), std::move(listing.entries)};
+Frame frameOf(platform::FolderStack& folders) {
+  platform::Listing listing = folders.list();  // a folder that cannot be listed is swept as empty
+  listing.sortByName();
+  return Frame{std::move(listing)};
 }
 
-void finishFolder(platform::FileSystem& fs, const std::string& dir) {
-  if (fs.currentDirectory() == dir) return;  // the starting folder always stays
-  processDir(fs, dir);
+// Once every entry of the folder on top is handled: it is let go of, and removed unless it is
+// the working directory or the start, which has no held folder left to be removed from.
+void finishFolder(platform::FolderStack& folders, std::vector<Frame>& frames) {
+  const bool keep = folders.isWorkingDirectory();
+  folders.leave();
+  frames.pop_back();
+  if (keep || frames.empty()) return;
+  const Frame& parent = frames.back();
+  processDir(folders, parent.listing.name(parent.next - 1));
 }
 
 }  // namespace
 
-// The walk keeps its own stack instead of recursing, so no depth the file system can hold
-// exhausts the thread's stack, and one path buffer grows and shrinks with it, so a deep tree
-// costs memory for its deepest path, not for every level's copy. The order of effects is that
-// of the plain recursion.
-void Uninstall(platform::FileSystem& fs, const std::string& dir) {
-  std::string path = dir;
-  std::vector<Frame> stack;
-  stack.push_back(frameOf(path, fs.list(path)));  // the start is the working directory: a folder
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    path.resize(top.pathLength);
-    if (top.next == top.entries.size()) {
-      finishFolder(fs, path);
-      stack.pop_back();
+// The walk keeps its own stack, in step with the held folders, instead of recursing, so no
+// depth the file system can hold exhausts the thread's stack. The order of effects is that of
+// the plain recursion.
+void Uninstall(platform::FolderStack& folders) {
+  if (folders.depth() == 0) return;  // no start folder: nothing is listed, nothing goes
+  std::vector<Frame> frames;
+  frames.push_back(frameOf(folders));
+  while (!frames.empty()) {
+    Frame& top = frames.back();
+    if (top.next == top.listing.size()) {
+      finishFolder(folders, frames);
       continue;
     }
-    const platform::DirectoryEntry& entry = top.entries[top.next++];
-    fs.appendChild(path, entry.name);
-    if (!entry.isFolder) {
-      processFile(fs, path);
+    const std::size_t entry = top.next++;
+    const std::string_view name = top.listing.name(entry);
+    if (!top.listing.isFolder(entry) || folders.enter(name) == platform::Entered::notAFolder) {
+      processFile(folders, name);  // a folder that changed since its listing is judged as what it is now
       continue;
     }
-    platform::Listing listing = fs.list(path);  // top and entry are not used past this point
-    if (listing.notAFolder) {
-      processFile(fs, path);  // it changed since its folder was listed: judged as what it is now
-    } else {
-      stack.push_back(frameOf(path, std::move(listing)));
-    }
+    frames.push_back(frameOf(folders));  // top and name are not used past this point
   }
 }
 
-platform::MaybeError processDir(platform::FileSystem& fs, const std::string& dir) {
-  return removeIfReachable(fs, dir);
+platform::MaybeError processDir(platform::FolderStack& folders, std::string_view name) {
+  return removeIfReachable(folders, name);
 }
 
 }  // namespace clean

@@ -1,17 +1,19 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 
-#include "platform/file_system.h"
+#include "platform/folder_stack.h"
 
 namespace clean {
 
-// Sweeps the folder dir and everything below it, depth-first in byte order of names: removes
-// every file the rule selects and every folder left empty, but never the working directory.
-// Failures are passed over; the sweep always runs to its end.
-void Uninstall(platform::FileSystem& fs, const std::string& dir);
+// Sweeps the start, the folder held at the bottom of folders, and everything below it,
+// depth-first in byte order of names: removes every file the rule selects and every folder left
+// empty, but never the start nor the working directory. Failures are passed over; the sweep
+// always runs to its end, and leaves the stack empty.
+void Uninstall(platform::FolderStack& folders);
 
-// Removes one folder that the sweep has finished, if it still exists and is empty.
-platform::MaybeError processDir(platform::FileSystem& fs, const std::string& dir);
+// Removes the folder just left, the entry name of the folder now on top, if it still exists and
+// is empty.
+platform::MaybeError processDir(platform::FolderStack& folders, std::string_view name);
 
 }  // namespace clean

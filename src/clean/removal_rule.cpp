@@ -2,17 +2,14 @@
 
 namespace clean {
 
-std::string_view extensionOf(std::string_view path, std::string_view separators) {
-  for (std::size_t i = path.size(); i > 0; --i) {
-    const char c = path[i - 1];
-    if (separators.find(c) != std::string_view::npos) return {};
-    if (c == '.') return path.substr(i - 1);
-  }
-  return {};
+std::string_view extensionOf(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {};
+  return name.substr(dot);
 }
 
-bool isSelected(std::string_view path, std::string_view separators) {
-  const std::string_view extension = extensionOf(path, separators);
+bool isSelected(std::string_view name) {
+  const std::string_view extension = extensionOf(name);
   if (extension.empty()) return true;
   for (std::string_view listed : removableExtensions) {
     if (extension == listed) return true;
@@ -20,15 +17,15 @@ bool isSelected(std::string_view path, std::string_view separators) {
   return false;
 }
 
-platform::MaybeError removeIfReachable(platform::FileSystem& fs, const std::string& path) {
-  if (platform::MaybeError failed = fs.queryStatus(path)) return failed;
-  fs.remove(path);  // an entry that cannot go (in use, denied, not empty) stays, silently
+platform::MaybeError removeIfReachable(platform::FolderStack& folders, std::string_view name) {
+  if (platform::MaybeError failed = folders.queryStatus(name)) return failed;
+  folders.remove(name);  // an entry that cannot go (in use, denied, not empty) stays, silently
   return {};
 }
 
-platform::MaybeError processFile(platform::FileSystem& fs, const std::string& path) {
-  if (!isSelected(path)) return {};
-  return removeIfReachable(fs, path);
+platform::MaybeError processFile(platform::FolderStack& folders, std::string_view name) {
+  if (!isSelected(name)) return {};
+  return removeIfReachable(folders, name);
 }
 
 }  // namespace clean

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <array>
-#include <string>
 #include <string_view>
 
-#include "platform/file_system.h"
-#include "platform/path_separators.h"
+#include "platform/folder_stack.h"
 
 namespace clean {
 
@@ -15,18 +13,18 @@ inline constexpr std::array<std::string_view, 8> removableExtensions{
     ".bin", ".csv", ".dat", ".dcache", ".log", ".psolib", ".xpak", ".xpakdata",
 };
 
-// The text from the last dot of the last path element to the end, dot included; empty when
-// that element has no dot. Each of separators ends an element; a colon never does.
-std::string_view extensionOf(std::string_view path,
-                             std::string_view separators = platform::kNativePathSeparators);
+// The text of a listed name from its last dot to its end, dot included; empty when the name
+// has no dot.
+std::string_view extensionOf(std::string_view name);
 
-// True for a listed extension and for a path without any extension.
-bool isSelected(std::string_view path, std::string_view separators = platform::kNativePathSeparators);
+// True for a listed extension and for a name without any extension.
+bool isSelected(std::string_view name);
 
-// Removes path if it still leads somewhere; reports only a failed status query.
-platform::MaybeError removeIfReachable(platform::FileSystem& fs, const std::string& path);
+// Removes the entry name of the folder on top if it still leads somewhere; reports only a
+// failed status query.
+platform::MaybeError removeIfReachable(platform::FolderStack& folders, std::string_view name);
 
-// Removes one entry that is not a folder when the rule selects it.
-platform::MaybeError processFile(platform::FileSystem& fs, const std::string& path);
+// Removes one entry of the folder on top that is not a folder, when the rule selects its name.
+platform::MaybeError processFile(platform::FolderStack& folders, std::string_view name);
 
 }  // namespace clean

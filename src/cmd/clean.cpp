@@ -6,7 +6,7 @@
 #include "cli/desktop_guard.h"
 #include "cli/usage.h"
 #include "cmd/start_folder_check.h"
-#include "platform/file_system.h"
+#include "platform/folder_stack.h"
 #include "platform/process.h"
 
 namespace cmd {
@@ -21,9 +21,8 @@ const cli::Command rootCommand{
 void runClean(const cli::Command&, const std::vector<std::string>&) {
   platform::StartFolder start = platform::StartFolder::open();
   startFolderGuard(start);
-  const std::string path = start.path();  // an unknown directory is the empty path: nothing goes
-  platform::SystemFileSystem fs(std::move(start));
-  clean::Uninstall(fs, path);
+  platform::SystemFolderStack folders(std::move(start));  // an unknown start is never held: nothing goes
+  clean::Uninstall(folders);
 }
 
 void Execute(const platform::StartArguments& start) {

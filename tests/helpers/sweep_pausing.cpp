@@ -6,23 +6,25 @@
 #include <string>
 
 #include "clean/clean.h"
-#include "platform/file_system.h"
+#include "platform/folder_stack.h"
 
 namespace {
 
-class PausingFileSystem final : public platform::FileSystem {
+class PausingFolderStack final : public platform::FolderStack {
  public:
-  PausingFileSystem(platform::FileSystem& real, std::string trigger) : real_(real), trigger_(std::move(trigger)) {}
+  PausingFolderStack(platform::FolderStack& real, std::string trigger) : real_(real), trigger_(std::move(trigger)) {}
 
-  platform::Listing list(const std::string& dir) override { return real_.list(dir); }
-  platform::MaybeError queryStatus(const std::string& path) override { return real_.queryStatus(path); }
-  platform::MaybeError remove(const std::string& path) override {
-    platform::MaybeError outcome = real_.remove(path);
-    if (!paused_ && path.substr(path.find_last_of("/\\") + 1) == trigger_) pause();
+  std::size_t depth() const override { return real_.depth(); }
+  platform::Listing list() override { return real_.list(); }
+  platform::Entered enter(std::string_view name) override { return real_.enter(name); }
+  platform::MaybeError queryStatus(std::string_view name) override { return real_.queryStatus(name); }
+  platform::MaybeError remove(std::string_view name) override {
+    platform::MaybeError outcome = real_.remove(name);
+    if (!paused_ && name == trigger_) pause();
     return outcome;
   }
-  std::string currentDirectory() override { return real_.currentDirectory(); }
-  void appendChild(std::string& path, std::string_view name) const override { real_.appendChild(path, name); }
+  void leave() override { real_.leave(); }
+  bool isWorkingDirectory() override { return real_.isWorkingDirectory(); }
 
  private:
   void pause() {
@@ -33,7 +35,7 @@ class PausingFileSystem final : public platform::FileSystem {
     }
   }
 
-  platform::FileSystem& real_;
+  platform::FolderStack& real_;
   const std::string trigger_;
   bool paused_ = false;
 };
@@ -42,8 +44,8 @@ class PausingFileSystem final : public platform::FileSystem {
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  platform::SystemFileSystem system(platform::StartFolder::open());
-  PausingFileSystem fs(system, argv[1]);
-  clean::Uninstall(fs, fs.currentDirectory());
+  platform::SystemFolderStack system(platform::StartFolder::open());
+  PausingFolderStack folders(system, argv[1]);
+  clean::Uninstall(folders);
   return 0;
 }

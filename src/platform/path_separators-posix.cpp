@@ -1,7 +1,0 @@
-#include "platform/path_separators.h"
-
-namespace platform {
-
-const std::string_view kNativePathSeparators = kLinuxPathSeparators;
-
-}  // namespace platform
