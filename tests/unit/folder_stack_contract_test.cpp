@@ -67,7 +67,9 @@ class Place {
   virtual void add(const Item& item) = 0;
   // False once a link could not be made here (Wine may not make them).
   virtual bool canMakeLinks() const = 0;
-  virtual void replaceWithFile(const std::string& path) = 0;
+  // False when it could not be done here: Wine puts off the removal of a folder another handle
+  // holds (the stack's own, of the folder just left) until that handle closes.
+  virtual bool replaceWithFile(const std::string& path) = 0;
   virtual bool exists(const std::string& path) = 0;
   virtual platform::FolderStack& stack(bool breaksTheContract) = 0;
 };
@@ -85,7 +87,10 @@ class InMemory final : public Place {
     }
   }
   bool canMakeLinks() const override { return true; }
-  void replaceWithFile(const std::string& path) override { fs_.replaceWithFile("/c/" + path); }
+  bool replaceWithFile(const std::string& path) override {
+    fs_.replaceWithFile("/c/" + path);
+    return true;
+  }
   bool exists(const std::string& path) override { return fs_.exists("/c/" + path); }
   platform::FolderStack& stack(bool breaksTheContract) override {
     if (breaksTheContract) fs_.expectRefusals();
@@ -139,9 +144,11 @@ class OnDisk final : public Place {
     }
   }
   bool canMakeLinks() const override { return !linksFailed_; }
-  void replaceWithFile(const std::string& path) override {
-    fs::remove(root_ / path);
+  bool replaceWithFile(const std::string& path) override {
+    std::error_code failed;
+    fs::remove(root_ / path, failed);
     std::ofstream(root_ / path).put('x');
+    return fs::is_regular_file(root_ / path, failed);
   }
   bool exists(const std::string& path) override {
     std::error_code failed;
@@ -185,9 +192,10 @@ void expectOutcome(bool succeeded, Outcome outcome, const Step& step) {
       << "step on \"" << step.name << "\"";
 }
 
-void run(platform::FolderStack& stack, Place& place, const Step& step) {
+// False when the step cannot be taken here, so that the rest of its case says nothing.
+bool run(platform::FolderStack& stack, Place& place, const Step& step) {
   switch (step.op) {
-    case Op::depth: EXPECT_EQ(stack.depth(), step.depth); return;
+    case Op::depth: EXPECT_EQ(stack.depth(), step.depth); return true;
     case Op::list: {
       platform::Listing listing = stack.list();
       listing.sortByName();
@@ -195,15 +203,16 @@ void run(platform::FolderStack& stack, Place& place, const Step& step) {
       if (step.outcome != Outcome::fails) {
         EXPECT_EQ(listed(listing), step.listed);
       }
-      return;
+      return true;
     }
-    case Op::enter: expectOutcome(stack.enter(step.name) == platform::Entered::folder, step.outcome, step); return;
-    case Op::status: expectOutcome(!stack.queryStatus(step.name), step.outcome, step); return;
-    case Op::remove: expectOutcome(!stack.remove(step.name), step.outcome, step); return;
-    case Op::leave: stack.leave(); return;
-    case Op::atWorkingDirectory: expectOutcome(stack.isWorkingDirectory(), step.outcome, step); return;
-    case Op::replaceWithFile: place.replaceWithFile(step.name); return;
+    case Op::enter: expectOutcome(stack.enter(step.name) == platform::Entered::folder, step.outcome, step); return true;
+    case Op::status: expectOutcome(!stack.queryStatus(step.name), step.outcome, step); return true;
+    case Op::remove: expectOutcome(!stack.remove(step.name), step.outcome, step); return true;
+    case Op::leave: stack.leave(); return true;
+    case Op::atWorkingDirectory: expectOutcome(stack.isWorkingDirectory(), step.outcome, step); return true;
+    case Op::replaceWithFile: return place.replaceWithFile(step.name);
   }
+  return true;
 }
 
 bool needsLinks(const Case& c) {
@@ -318,7 +327,12 @@ TEST_P(FolderStackContract, EveryCase) {
       continue;
     }
     platform::FolderStack& stack = where->stack(c.breaksTheContract);
-    for (const Step& step : c.steps) run(stack, *where, step);
+    bool taken = true;
+    for (std::size_t i = 0; i < c.steps.size() && taken; ++i) taken = run(stack, *where, c.steps[i]);
+    if (!taken) {
+      std::cout << "[ skipped  ] another process's change cannot be made here from within: " << c.what << '\n';
+      continue;
+    }
     for (const std::string& path : c.present) EXPECT_TRUE(where->exists(path)) << path << " is gone";
     for (const std::string& path : c.absent) EXPECT_FALSE(where->exists(path)) << path << " is still there";
   }
