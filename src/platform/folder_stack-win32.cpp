@@ -28,9 +28,12 @@ constexpr ULONG kSynchronous = FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACK
 constexpr ACCESS_MASK kListing = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES;
 constexpr ULONG kFolderOnly = FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT;
 
-// A name the walk may hand over: one entry of the folder on top, never a path.
+// A name the walk may hand over: one entry of the folder on top, never a path. The system takes
+// a name as a counted text of at most 32,767 units, and a longer one would be cut to another
+// name; a name of that many UTF-8 bytes has no more units, and no listing gives a longer one.
 bool isEntryName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("\\/\0", 3)) == std::string_view::npos;
+  return !name.empty() && name.size() <= UNICODE_STRING_MAX_CHARS && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("\\/\0", 3)) == std::string_view::npos;
 }
 
 SystemError refused(std::string_view name) { return SystemError{"NtCreateFile", std::string(name), ERROR_INVALID_NAME}; }
@@ -150,8 +153,6 @@ struct SystemFolderStack::State {
     const HeldFolder& top = held.back();
     if (!top.handle.get()) return kInvalidHandle;  // never a name without the folder it is in
     const std::wstring wide = wideText(name);
-    // A counted name holds at most 32,767 units; a longer one would be cut to another name.
-    if (wide.size() > UNICODE_STRING_MAX_CHARS) return kObjectNameInvalid;
     if (!names::holdsForbiddenCharacter(utf16Units(wide))) {
       EntryName entry(top.handle.get(), wide, false);
       return use(entry);
