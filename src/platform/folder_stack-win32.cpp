@@ -38,26 +38,19 @@ bool isEntryName(std::string_view name) {
 
 SystemError refused(std::string_view name) { return SystemError{"NtCreateFile", std::string(name), ERROR_INVALID_NAME}; }
 
-// The entry called name inside an open folder, as the system's calls take it. The name goes to
-// the system exactly as it is given, so trailing dots and spaces stay and device names are
-// plain names.
-struct EntryName {
-  EntryName(HANDLE folder, std::wstring_view name, bool ignoreCase) {
-    const auto bytes = static_cast<USHORT>(name.size() * sizeof(wchar_t));
-    text = UNICODE_STRING{bytes, bytes, const_cast<wchar_t*>(name.data())};
-    InitializeObjectAttributes(&attributes, &text, ignoreCase ? OBJ_CASE_INSENSITIVE : 0, folder, nullptr);
-  }
-  EntryName(const EntryName&) = delete;
-  EntryName& operator=(const EntryName&) = delete;
-
-  UNICODE_STRING text;
+// Opens the entry called name inside an open folder. The name goes to the system exactly as it
+// is given, so trailing dots and spaces stay and device names are plain names.
+NTSTATUS openEntry(HANDLE folder, std::wstring_view name, bool ignoreCase, ACCESS_MASK access, ULONG options,
+                   Handle& opened) {
+  // A counted name holds at most 32,767 units; a longer one would be cut to another name.
+  if (name.size() > UNICODE_STRING_MAX_CHARS) return kObjectNameInvalid;
+  const auto bytes = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  UNICODE_STRING text{bytes, bytes, const_cast<wchar_t*>(name.data())};
   OBJECT_ATTRIBUTES attributes;
-};
-
-NTSTATUS openEntry(EntryName& entry, ACCESS_MASK access, ULONG options, Handle& opened) {
+  InitializeObjectAttributes(&attributes, &text, ignoreCase ? OBJ_CASE_INSENSITIVE : 0, folder, nullptr);
   IO_STATUS_BLOCK io;
   HANDLE handle = nullptr;
-  const NTSTATUS status = NtCreateFile(&handle, access | SYNCHRONIZE, &entry.attributes, &io, nullptr, 0, kShareAll,
+  const NTSTATUS status = NtCreateFile(&handle, access | SYNCHRONIZE, &attributes, &io, nullptr, 0, kShareAll,
                                        FILE_OPEN, options | kSynchronous, nullptr, 0);
   if (status >= 0) opened = Handle(handle);
   return status;
@@ -104,6 +97,9 @@ struct SystemFolderStack::State {
     std::size_t nameStart = 0;  // where its own name begins in paths
     std::size_t pathEnd = 0;
     std::size_t resolvedEnd = 0;
+    // Under Wine, held with the right to remove it: once left it goes through this very
+    // handle, which the guard checked when it was opened.
+    bool removable = false;
     ListedNaming naming;
   };
 
@@ -114,13 +110,15 @@ struct SystemFolderStack::State {
   std::string paths;
   std::wstring resolvedPrefixes;
   // The folder just left, by its name in the folder now on top: until the next enter or leave
-  // only a folder may be removed by that name, never what took its place meanwhile. It is not
-  // held: Wine 8 puts off the removal of a folder anyone holds until the last handle closes, so
-  // holding it would keep it from whoever removes or replaces it meanwhile.
+  // only a folder may be removed by that name, never what took its place meanwhile. Under Wine
+  // it is held still when it was held with the right to remove it.
   std::optional<std::string> left;
-  // Under Wine, the entry the last status query opened, kept for the removal that follows it.
+  Handle leftHandle;
+  // Under Wine, the entry the last status query opened, kept for the removal that follows it,
+  // and whether the guard has already checked it (the folder just left, held since it was opened).
   std::optional<std::string> queriedName;
   Handle queried;
+  bool queriedChecked = false;
 
   std::string_view pathOf(const HeldFolder& folder) const { return std::string_view(paths).substr(0, folder.pathEnd); }
   std::u16string_view resolvedOf(const HeldFolder& folder) const {
@@ -145,33 +143,23 @@ struct SystemFolderStack::State {
     return same ? std::move(entry) : Handle();
   }
 
-  // Calls use with the entry name of the folder on top as the system takes it. A listed name
-  // Windows refuses goes by its short alternate name, which Wine 8 matches only when asked to
-  // ignore case; a listed name is taken exactly.
-  template <typename Use>
-  NTSTATUS withName(std::string_view name, Use use) const {
+  // Opens the entry name of the folder on top. A listed name Windows refuses goes by its short
+  // alternate name, which Wine 8 matches only when asked to ignore case; a listed name is taken
+  // exactly.
+  NTSTATUS open(std::string_view name, ACCESS_MASK access, ULONG options, Handle& opened) const {
     const HeldFolder& top = held.back();
     if (!top.handle.get()) return kInvalidHandle;  // never a name without the folder it is in
     const std::wstring wide = wideText(name);
-    if (!names::holdsForbiddenCharacter(utf16Units(wide))) {
-      EntryName entry(top.handle.get(), wide, false);
-      return use(entry);
-    }
+    if (!names::holdsForbiddenCharacter(utf16Units(wide))) return openEntry(top.handle.get(), wide, false, access, options, opened);
     const auto alternate = top.naming.alternateNames.find(std::string(name));
     if (alternate != top.naming.alternateNames.end()) {
-      EntryName entry(top.handle.get(), alternate->second, true);
-      return use(entry);
+      return openEntry(top.handle.get(), alternate->second, true, access, options, opened);
     }
     // Wine 8 opens a listed name holding a colon as it is (its short name may keep the colon
     // and then reaches nothing); the guard still checks that the entry is the one listed.
     // Names holding other such characters are refused by the system, harmlessly.
-    if (!wine) return kObjectNameNotFound;
-    EntryName entry(top.handle.get(), wide, false);
-    return use(entry);
-  }
-
-  NTSTATUS open(std::string_view name, ACCESS_MASK access, ULONG options, Handle& opened) const {
-    return withName(name, [&](EntryName& entry) { return openEntry(entry, access, options, opened); });
+    if (wine) return openEntry(top.handle.get(), wide, false, access, options, opened);
+    return kObjectNameNotFound;
   }
 
   // The open options that let only a folder be opened by name: the folder just left.
@@ -184,7 +172,7 @@ struct SystemFolderStack::State {
 
   // Holds the entry name of the folder on top as the new top. Under Wine its entries resolve
   // below its parent's resolved name with its own as Wine 8 writes an inner element.
-  void push(std::string_view name, Handle handle, MaybeError openFailure) {
+  void push(std::string_view name, Handle handle, bool removable, MaybeError openFailure) {
     const HeldFolder& parent = held.back();
     paths.resize(parent.pathEnd);
     appendElement(paths, std::string_view());
@@ -201,11 +189,12 @@ struct SystemFolderStack::State {
     folder.nameStart = nameStart;
     folder.pathEnd = paths.size();
     folder.resolvedEnd = resolvedPrefixes.size();
+    folder.removable = removable;
   }
 
   // A folder that could not be opened is held all the same, so that it is finished and left.
   Entered pushUnopened(std::string_view name, const char* operation, NTSTATUS status) {
-    push(name, Handle(), ntError(operation, pathBelowTop(name), status));
+    push(name, Handle(), false, ntError(operation, pathBelowTop(name), status));
     return Entered::folder;
   }
 };
@@ -248,9 +237,14 @@ Entered SystemFolderStack::enter(std::string_view name) {
   State& state = *state_;
   state.forgetQueried();
   state.left.reset();
+  state.leftHandle = Handle();
   if (state.held.empty() || !isEntryName(name)) return Entered::notAFolder;
   Handle folder;
-  const NTSTATUS status = state.open(name, kListing, kFolderOnly, folder);
+  // Under Wine the folder is held with the right to remove it, so that it goes later through
+  // this handle, checked once now, rather than opened and checked again.
+  NTSTATUS status = state.wine ? state.open(name, kListing | DELETE, kFolderOnly, folder) : kAccessDenied;
+  const bool removable = status >= 0;
+  if (status == kAccessDenied) status = state.open(name, kListing, kFolderOnly, folder);
   if (status == kNotADirectory) return Entered::notAFolder;
   if (status < 0) return state.pushUnopened(name, "NtCreateFile", status);
   IO_STATUS_BLOCK io;
@@ -262,7 +256,7 @@ Entered SystemFolderStack::enter(std::string_view name) {
     const State::HeldFolder& top = state.held.back();
     if (!state.wine->isFolderToEnter(state.resolvedOf(top), top.naming.lookalikes, name, folder.get())) return Entered::notAFolder;
   }
-  state.push(name, std::move(folder), {});
+  state.push(name, std::move(folder), removable, {});
   return Entered::folder;
 }
 
@@ -270,12 +264,24 @@ MaybeError SystemFolderStack::queryStatus(std::string_view name) {
   State& state = *state_;
   state.forgetQueried();
   if (state.held.empty() || !isEntryName(name)) return refused(name);
+  if (state.onlyAFolderAt(name) && state.leftHandle.get()) {
+    // The folder just left, still held: it is there while its handle can be asked about it.
+    IO_STATUS_BLOCK io;
+    FILE_BASIC_INFORMATION basic{};
+    const NTSTATUS status = NtQueryInformationFile(state.leftHandle.get(), &io, &basic, sizeof basic, FileBasicInformation);
+    if (status < 0) return ntError("NtQueryInformationFile", state.pathBelowTop(name), status);
+    state.queried = std::move(state.leftHandle);
+    state.queriedName = std::string(name);
+    state.queriedChecked = true;
+    return {};
+  }
   Handle entry;  // opened with links followed: a link counts only when its target is there
   if (state.wine && state.open(name, kRemovalAccess, state.onlyAFolderAt(name), entry) >= 0) {
     // Wine 8 follows a Unix link whether asked to or not, so this open, made with the rights a
     // removal needs, serves the removal that follows; its guard is checked there.
     state.queried = std::move(entry);
     state.queriedName = std::string(name);
+    state.queriedChecked = false;
     return {};
   }
   const NTSTATUS status = state.open(name, FILE_READ_ATTRIBUTES, 0, entry);
@@ -287,12 +293,13 @@ MaybeError SystemFolderStack::remove(std::string_view name) {
   State& state = *state_;
   Handle entry = state.takeQueried(name);
   if (state.held.empty() || !isEntryName(name)) return refused(name);
+  const bool checked = entry.get() && state.queriedChecked;
   if (!entry.get()) {
     // The link itself, never its target.
     const NTSTATUS opened = state.open(name, kRemovalAccess, FILE_OPEN_REPARSE_POINT | state.onlyAFolderAt(name), entry);
     if (opened < 0) return ntError("NtCreateFile", state.pathBelowTop(name), opened);
   }
-  if (!state.isWhereItWasListed(name, entry.get())) {
+  if (!checked && !state.isWhereItWasListed(name, entry.get())) {
     return ntError("NtCreateFile", state.pathBelowTop(name), kReparseTagMismatch);
   }
   if (const NTSTATUS status = removeOpenEntry(entry.get()); status < 0) {
@@ -305,9 +312,13 @@ void SystemFolderStack::leave() {
   State& state = *state_;
   state.forgetQueried();
   state.left.reset();
+  state.leftHandle = Handle();
   if (state.held.empty()) return;
-  const State::HeldFolder& top = state.held.back();
-  if (state.held.size() > 1) state.left = state.paths.substr(top.nameStart, top.pathEnd - top.nameStart);
+  State::HeldFolder& top = state.held.back();
+  if (state.held.size() > 1) {
+    state.left = state.paths.substr(top.nameStart, top.pathEnd - top.nameStart);
+    if (top.removable) state.leftHandle = std::move(top.handle);
+  }
   state.held.pop_back();
 }
 
