@@ -12,6 +12,7 @@
 #include "platform/linux_host-win32.h"
 #include "platform/nt_calls-win32.h"
 #include "platform/nt_handle-win32.h"
+#include "platform/nt_status-win32.h"
 
 namespace platform {
 namespace {

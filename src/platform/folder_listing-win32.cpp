@@ -1,0 +1,113 @@
+#include "platform/folder_listing-win32.h"
+
+#include <winternl.h>
+
+#include <type_traits>
+
+#include "names/listed_name.h"
+#include "names/reparse_tag.h"
+#include "names/resolved_name.h"
+#include "platform/nt_calls-win32.h"
+#include "platform/nt_status-win32.h"
+#include "platform/wide_path-win32.h"
+
+namespace platform {
+namespace {
+
+// A link or junction is never entered, nor anything else whose reparse tag names another place.
+bool listsAsFolder(ULONG attributes, ULONG reparseTag) {
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  return !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !names::reparseTagLeadsElsewhere(reparseTag);
+}
+
+bool isDotOrDotDot(std::wstring_view name) { return name == L"." || name == L".."; }
+
+// Adds the entries of one buffer the system filled with records of type Info.
+template <typename Info>
+void addEntries(const void* buffer, Listing& listing, ListedNaming& naming, std::vector<LONGLONG>& ids) {
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  for (ULONG offset = 0;;) {
+    const auto* entry = reinterpret_cast<const Info*>(bytes + offset);
+    const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+    const std::u16string_view units = utf16Units(name);
+    // Wine 8 lists Unix names as they are: one holding a backslash is never acted on.
+    if (!isDotOrDotDot(name) && names::namesOneEntry(units)) {
+      const std::string narrow = narrowText(name.data(), name.size());
+      // The reparse tag is given in place of the extended attributes' size.
+      listing.add(narrow, listsAsFolder(entry->FileAttributes, entry->EaSize));
+      if constexpr (std::is_same_v<Info, FILE_ID_BOTH_DIR_INFORMATION>) {
+        ids.push_back(entry->FileId.QuadPart);
+      } else {
+        ids.push_back(0);
+      }
+      const std::wstring_view shortName(entry->ShortName, entry->ShortNameLength / sizeof(wchar_t));
+      if (names::holdsForbiddenCharacter(units) && !shortName.empty() && !names::holdsForbiddenCharacter(utf16Units(shortName))) {
+        naming.alternateNames.emplace(narrow, shortName);
+      }
+    }
+    if (entry->NextEntryOffset == 0) return;
+    offset += entry->NextEntryOffset;
+  }
+}
+
+// Notes the listed names that resolve like another listed name: names that are the same once
+// Wine 8 has dropped their trailing dots and spaces. Of two such names at least one ends in a
+// dot or a space, so a folder without those has none and costs one pass.
+void noteLookalikes(const Listing& listing, const std::vector<LONGLONG>& ids, std::vector<Lookalike>& lookalikes) {
+  const auto leafOf = [&](std::size_t i) { return names::asLastElement(listing.name(i)); };
+  const auto trimmed = [&](std::size_t i) { return leafOf(i).size() != listing.name(i).size(); };
+  std::vector<std::size_t> dotted;
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    if (trimmed(i)) dotted.push_back(i);
+  }
+  for (std::size_t i = 0; i < listing.size() && !dotted.empty(); ++i) {
+    const std::string_view leaf = leafOf(i);
+    const auto alike = [&](std::size_t j) { return j != i && leafOf(j) == leaf; };
+    bool found = false;
+    if (trimmed(i)) {
+      for (std::size_t j = 0; j < listing.size() && !found; ++j) found = alike(j);
+    } else {
+      for (std::size_t j : dotted) found = found || alike(j);
+    }
+    if (found) lookalikes.push_back({std::string(listing.name(i)), ids[i]});
+  }
+}
+
+bool isUnsupportedClass(NTSTATUS status) {
+  return status == kInvalidInfoClass || status == kInvalidParameter || status == kNotSupported;
+}
+
+}  // namespace
+
+Listing FolderReader::read(HANDLE folder, std::string_view path, bool underWine, ListedNaming& naming) {
+  Listing listing;
+  naming = ListedNaming();
+  ids_.clear();
+  const auto size = static_cast<ULONG>(buffer_.size() * sizeof(ULONGLONG));
+  // Some file systems offer no file ids; the same records without them will do.
+  FILE_INFORMATION_CLASS recordClass = FileIdBothDirectoryInformation;
+  for (BOOLEAN restart = TRUE;; restart = FALSE) {
+    IO_STATUS_BLOCK io;
+    NTSTATUS status = NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, buffer_.data(), size, recordClass,
+                                           FALSE, nullptr, restart);
+    if (restart && isUnsupportedClass(status)) {
+      recordClass = FileBothDirectoryInformation;
+      status = NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, buffer_.data(), size, recordClass, FALSE,
+                                    nullptr, restart);
+    }
+    if (status == kNoMoreFiles || (restart && status == kNoSuchFile)) break;  // the latter: an empty drive root
+    if (status < 0) {
+      naming = ListedNaming();
+      return Listing(ntError("NtQueryDirectoryFile", std::string(path), status));
+    }
+    if (recordClass == FileIdBothDirectoryInformation) {
+      addEntries<FILE_ID_BOTH_DIR_INFORMATION>(buffer_.data(), listing, naming, ids_);
+    } else {
+      addEntries<FILE_BOTH_DIR_INFORMATION>(buffer_.data(), listing, naming, ids_);
+    }
+  }
+  if (underWine) noteLookalikes(listing, ids_, naming.lookalikes);
+  return listing;
+}
+
+}  // namespace platform
