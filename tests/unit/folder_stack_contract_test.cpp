@@ -339,8 +339,8 @@ TEST_P(FolderStackContract, EveryCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stacks, FolderStackContract, ::testing::Values(Where::inMemory, Where::onDisk),
-                         [](const ::testing::TestParamInfo<Where>& info) {
-                           return info.param == Where::inMemory ? std::string("InMemory") : std::string("System");
+                         [](const ::testing::TestParamInfo<Where>& where) {
+                           return where.param == Where::inMemory ? std::string("InMemory") : std::string("System");
                          });
 
 }  // namespace
