@@ -11,6 +11,7 @@ import re
 import shutil
 import stat
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -47,8 +48,15 @@ def namespaces_refused():
 def completed(args, cwd, env=None):
     environment = dict(os.environ)
     environment.update(env or {})
-    done = subprocess.run(args, cwd=cwd, env=environment, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
-    return done.returncode, done.stdout, done.stderr
+    for attempt in range(2):
+        done = subprocess.run(args, cwd=cwd, env=environment, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        result = (done.returncode, done.stdout, done.stderr)
+        if attempt or not (ON_WINDOWS and result == (1, b"", b"")):
+            return result
+        # Wine, under heavy load, may end a start with status 1 before the program has run, as
+        # harness.run says; none of the programs started here ends with 1 without a word.
+        print("test_start_folder: Wine ended a start with status 1 and no output; starting it once more", file=sys.stderr)
+    return result
 
 
 def lock_down(folder, mode=0o700):
