@@ -31,7 +31,8 @@ enum class Entered {
 //   is empty from the outset.
 // - Every call names one entry of the folder on top by its listed name, exactly as the listing
 //   gave it: never empty, ".", ".." or a text with a separator or a NUL in it. Any other name,
-//   and any call while the stack is empty, is refused with an error and touches nothing.
+//   and any call while the stack is empty, is refused and touches nothing: an error, or for
+//   enter, notAFolder with nothing held.
 // - A folder is held only when entered from the folder below it by its name, never through a
 //   link or across a mount; nothing renamed, swapped or mounted meanwhile leads a call outside
 //   the tree the start is the root of.

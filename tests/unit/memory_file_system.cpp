@@ -1,5 +1,7 @@
 #include "memory_file_system.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -19,63 +21,85 @@ bool forEachElement(std::string_view path, Fn fn) {
   return true;
 }
 
-std::size_t elementCount(std::string_view path) {
-  std::size_t count = 0;
-  forEachElement(path, [&](std::string_view) { return ++count; });
-  return count;
+// What the system's stacks take as one listed name: neither of the two systems' separators,
+// no NUL, and not a name of the folder itself or its parent.
+bool isOneName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
+
+// The error code of a call refused for breaking the contract.
+constexpr long kRefused = EINVAL;
+
+bool isRefusal(const platform::MaybeError& failure) { return failure && failure->code == kRefused; }
 
 }  // namespace
 
-MemoryFileSystem::MemoryFileSystem() : cursorPath_("/"), cursor_(&root_) {}
+MemoryFileSystem::MemoryFileSystem() : root_(std::make_shared<Node>()) {}
 
-MemoryFileSystem::Node* MemoryFileSystem::find(std::string_view path) {
-  if (path.empty() || path.front() != '/') return nullptr;
-  Node* node = &root_;
-  std::string_view rest = path;
-  if (path.starts_with(cursorPath_) && (path.size() == cursorPath_.size() || path[cursorPath_.size()] == '/' || cursorPath_ == "/")) {
-    node = cursor_;
-    rest = path.substr(cursorPath_.size());
-  } else if (std::string_view(cursorPath_).starts_with(path) && cursorPath_[path.size()] == '/') {
-    node = cursor_;
-    for (std::size_t up = elementCount(std::string_view(cursorPath_).substr(path.size())); up > 0; --up) node = node->parent;
-    rest = {};
+MemoryFileSystem::~MemoryFileSystem() {
+  // A deep tree is let go of from the bottom up, so its destruction needs no deep recursion.
+  std::vector<std::shared_ptr<Node>> pending{root_};
+  root_.reset();
+  held_.clear();
+  while (!pending.empty()) {
+    std::shared_ptr<Node> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& [name, child] : node->children) pending.push_back(std::move(child));
   }
-  const bool found = forEachElement(rest, [&](std::string_view name) {
-    if (node->kind != Node::Kind::folder) return false;
-    const auto child = node->children.find(name);
-    if (child == node->children.end()) return false;
-    node = child->second.get();
-    return true;
-  });
-  if (!found) return nullptr;
-  cursorPath_ = std::string(path);
-  cursor_ = node;
-  return node;
 }
 
-MemoryFileSystem::Node* MemoryFileSystem::add(std::string_view path, Node::Kind kind) {
-  Node* node = &root_;
+std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::find(std::string_view path) const {
+  if (path.empty() || path.front() != '/') return nullptr;
+  std::shared_ptr<Node> node = root_;
+  const bool found = forEachElement(path, [&](std::string_view name) {
+    if (node->kind != Node::Kind::folder && node->kind != Node::Kind::mountPoint) return false;
+    const auto child = node->children.find(name);
+    if (child == node->children.end()) return false;
+    node = child->second;
+    return true;
+  });
+  return found ? node : nullptr;
+}
+
+MemoryFileSystem::Node& MemoryFileSystem::add(std::string_view path, Node::Kind kind) {
+  Node* node = root_.get();
   forEachElement(path, [&](std::string_view name) {
     auto& slot = node->children[std::string(name)];
-    if (!slot) {
-      slot = std::make_unique<Node>();
-      slot->parent = node;
-    }
+    if (!slot) slot = std::make_shared<Node>();
     node = slot.get();
     return true;
   });
   node->kind = kind;
-  return node;
+  return *node;
+}
+
+void MemoryFileSystem::erase(std::string_view path) {
+  const std::size_t cut = path.rfind('/');
+  if (const std::shared_ptr<Node> parent = find(cut == 0 ? "/" : path.substr(0, cut))) {
+    parent->children.erase(std::string(path.substr(cut + 1)));
+  }
 }
 
 void MemoryFileSystem::addFolder(std::string_view path) { add(path, Node::Kind::folder); }
 void MemoryFileSystem::addFile(std::string_view path) { add(path, Node::Kind::file); }
 void MemoryFileSystem::addLink(std::string_view path, std::string_view target) {
-  add(path, Node::Kind::link)->target = std::string(target);
+  add(path, Node::Kind::link).target = std::string(target);
+}
+void MemoryFileSystem::replaceWithFile(std::string_view path) {
+  erase(path);
+  addFile(path);
+}
+void MemoryFileSystem::addMountPoint(std::string_view path) { add(path, Node::Kind::mountPoint); }
+
+void MemoryFileSystem::start(std::string_view path) {
+  held_.clear();
+  heldPath_ = path;
+  if (cwd_.empty()) cwd_ = path;
+  const std::shared_ptr<Node> node = find(path);
+  if (node && node->kind == Node::Kind::folder) held_.push_back({node, heldPath_.size()});
 }
 
-bool MemoryFileSystem::exists(std::string_view path) { return find(path) != nullptr; }
+bool MemoryFileSystem::exists(std::string_view path) const { return find(path) != nullptr; }
 
 void MemoryFileSystem::collect(const Node& node, const std::string& path, std::vector<std::string>& out) {
   for (const auto& [name, child] : node.children) {
@@ -87,7 +111,7 @@ void MemoryFileSystem::collect(const Node& node, const std::string& path, std::v
 
 std::vector<std::string> MemoryFileSystem::paths() const {
   std::vector<std::string> out;
-  collect(root_, "", out);
+  collect(*root_, "", out);
   return out;
 }
 
@@ -95,61 +119,119 @@ void MemoryFileSystem::record(std::string_view what, std::string_view path) {
   if (keepLog_) log_.push_back(std::string(what) + (path.empty() ? "" : " ") + std::string(path));
 }
 
-platform::Listing MemoryFileSystem::list(const std::string& dir) {
+std::string_view MemoryFileSystem::topPath() const { return std::string_view(heldPath_).substr(0, held_.empty() ? 0 : held_.back().pathEnd); }
+
+std::string MemoryFileSystem::pathOf(std::string_view name) const {
+  std::string path(topPath());
+  if (path.empty() || path.back() != '/') path += '/';
+  return path.append(name);
+}
+
+platform::SystemError MemoryFileSystem::refuse(const char* operation, std::string_view name) {
+  ++refusals_;
+  if (!refusalsExpected_) {
+    ADD_FAILURE() << operation << " of \"" << name << "\" breaks the folder stack's contract (depth " << held_.size() << ")";
+  }
+  return platform::SystemError{operation, std::string(name), kRefused};
+}
+
+std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::entryOf(std::string_view name, const char* operation,
+                                                                  platform::MaybeError& failure) {
+  if (held_.empty() || !isOneName(name)) {
+    failure = refuse(operation, name);
+    return nullptr;
+  }
+  if (const std::shared_ptr<Node>& folder = held_.back().node) {
+    if (const auto child = folder->children.find(name); child != folder->children.end()) return child->second;
+  }
+  failure = platform::SystemError{operation, pathOf(name), ENOENT};
+  return nullptr;
+}
+
+platform::Listing MemoryFileSystem::list() {
+  if (held_.empty()) return platform::Listing(refuse("list", {}));
+  const std::string dir(topPath());
   record("list", dir);
-  Node* node = find(dir);
-  if (!node) return {{}, platform::SystemError{"list", dir, ENOENT}};
-  if (node->kind != Node::Kind::folder) return {{}, platform::SystemError{"list", dir, ENOTDIR}, true};
-  if (failingListings_.count(dir)) return {{}, platform::SystemError{"list", dir, EIO}};
-  platform::Listing listing;
-  for (const auto& [name, child] : node->children) listing.entries.push_back({name, child->kind == Node::Kind::folder});
+  const std::shared_ptr<Node>& node = held_.back().node;
+  if (!node) return platform::Listing(platform::SystemError{"open", dir, ENOENT});
+  if (failingListings_.count(dir)) return platform::Listing(platform::SystemError{"list", dir, EIO});
+  std::vector<std::pair<std::string, bool>> entries;
+  for (const auto& [name, child] : node->children) entries.emplace_back(name, child->kind == Node::Kind::folder || child->kind == Node::Kind::mountPoint);
   if (const auto late = lateFiles_.find(dir); late != lateFiles_.end()) addFile(dir + "/" + late->second);
   // The system's own order is not sorted; reverse it so the sweep's sorting shows.
-  std::reverse(listing.entries.begin(), listing.entries.end());
+  platform::Listing listing;
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) listing.add(entry->first, entry->second);
   return listing;
 }
 
-platform::MaybeError MemoryFileSystem::queryStatus(const std::string& path) {
+platform::Entered MemoryFileSystem::enter(std::string_view name) {
+  platform::MaybeError failure;
+  const std::shared_ptr<Node> node = entryOf(name, "enter", failure);
+  if (isRefusal(failure)) return platform::Entered::notAFolder;
+  const std::string path = pathOf(name);
+  record("enter", path);
+  leftName_.clear();
+  if (node && node->kind != Node::Kind::folder) return platform::Entered::notAFolder;
+  heldPath_ = path;
+  // A folder that cannot be opened is held all the same, as one that cannot be listed.
+  held_.push_back({failingEntries_.count(path) ? nullptr : node, heldPath_.size()});
+  return platform::Entered::folder;
+}
+
+platform::MaybeError MemoryFileSystem::queryStatus(std::string_view name) {
+  platform::MaybeError failure;
+  std::shared_ptr<Node> node = entryOf(name, "status", failure);
+  if (isRefusal(failure)) return failure;
+  const std::string path = pathOf(name);
   record("status", path);
-  Node* node = find(path);
   if (node && node->kind == Node::Kind::link) node = find(node->target);
   if (!node || failingStatus_.count(path)) return platform::SystemError{"status", path, ENOENT};
   return {};
 }
 
-platform::MaybeError MemoryFileSystem::remove(const std::string& path) {
+platform::MaybeError MemoryFileSystem::remove(std::string_view name) {
+  platform::MaybeError failure;
+  const std::shared_ptr<Node> node = entryOf(name, "remove", failure);
+  if (isRefusal(failure)) return failure;
+  const std::string path = pathOf(name);
   record("remove", path);
-  Node* node = find(path);
-  if (!node || node == &root_) return platform::SystemError{"remove", path, ENOENT};
-  if (failingRemovals_.count(path) || !node->children.empty()) return platform::SystemError{"remove", path, EBUSY};
-  const std::size_t cut = path.rfind('/');
-  Node* parent = node->parent;
-  parent->children.erase(path.substr(cut + 1));
-  cursorPath_ = cut == 0 ? "/" : path.substr(0, cut);
-  cursor_ = parent;
+  if (!node) return failure;
+  const bool onlyAFolder = name == leftName_;
+  if (onlyAFolder && node->kind != Node::Kind::folder) return platform::SystemError{"remove", path, ENOTDIR};
+  if (failingRemovals_.count(path) || !node->children.empty() || node->kind == Node::Kind::mountPoint) return platform::SystemError{"remove", path, EBUSY};
+  held_.back().node->children.erase(std::string(name));
   swapIfTriggered(path);
   return {};
 }
 
-void MemoryFileSystem::swapIfTriggered(const std::string& removed) {
-  const auto swap = swaps_.find(removed);
-  if (swap == swaps_.end()) return;
-  const auto [path, target] = swap->second;
-  Node* node = find(path);
-  if (node) node->parent->children.erase(path.substr(path.rfind('/') + 1));
-  addLink(path, target);
-  cursorPath_.assign(1, '/');  // (a plain "/" here trips a false -Wrestrict in GCC 12)
-  cursor_ = &root_;
+void MemoryFileSystem::leave() {
+  if (held_.empty()) {
+    refuse("leave", {});
+    return;
+  }
+  const std::string_view path = topPath();
+  record("leave", path);
+  leftName_ = path.substr(path.rfind('/') + 1);
+  held_.pop_back();
+  heldPath_.resize(topPath().size());
 }
 
-std::string MemoryFileSystem::currentDirectory() {
+bool MemoryFileSystem::isWorkingDirectory() {
+  if (held_.empty()) {
+    refuse("cwd", {});
+    return false;
+  }
   record("cwd", {});
-  return cwd_;
+  return cwd_ == topPath();
 }
 
-void MemoryFileSystem::appendChild(std::string& path, std::string_view name) const {
-  if (path.empty() || path.back() != '/') path += '/';
-  path += name;
+void MemoryFileSystem::swapIfTriggered(const std::string& removed) {
+  if (const auto swap = swaps_.find(removed); swap != swaps_.end()) {
+    const auto [path, target] = swap->second;
+    erase(path);
+    addLink(path, target);
+  }
+  if (const auto swap = fileSwaps_.find(removed); swap != fileSwaps_.end()) replaceWithFile(std::string(swap->second));
 }
 
 }  // namespace testing_fs

@@ -7,23 +7,35 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/folder_stack.h"
 
 namespace testing_fs {
 
-// A file system in memory for sweeping without a disk: "/"-separated absolute paths, faults on
-// demand, and a log of every call in order ("list /a", "status /a/b", "remove /a/b", "cwd").
-class MemoryFileSystem final : public platform::FileSystem {
+// A file system in memory, swept through the same folder stack as the system's: "/"-separated
+// absolute paths for building it, faults on demand, and a log of every call in order, each
+// entry by its full path ("list /a", "enter /a/b", "status /a/b", "remove /a/b", "leave /a/b",
+// "cwd"). It keeps the stack's contract as the system's stacks do, and a call that breaks it (a
+// name that is not one listed name, a call on an empty stack) is refused and fails the running
+// test, unless refusals were expected.
+class MemoryFileSystem final : public platform::FolderStack {
  public:
   MemoryFileSystem();
+  ~MemoryFileSystem() override;
 
   void addFolder(std::string_view path);
   void addFile(std::string_view path);
   // A link is never a folder; its status follows it to target.
   void addLink(std::string_view path, std::string_view target);
+  // A folder with another file system mounted on it: listed as a folder, never entered.
+  void addMountPoint(std::string_view path);
+  // Holds the folder at path as the start, as the system's stack holds the working directory;
+  // the working directory's text is path too unless set otherwise. A path that is not a folder
+  // leaves the stack empty.
+  void start(std::string_view path);
   void setCurrentDirectory(std::string cwd) { cwd_ = std::move(cwd); }
 
   void failListing(std::string path) { failingListings_.insert(std::move(path)); }
+  void failEntering(std::string path) { failingEntries_.insert(std::move(path)); }
   void failStatus(std::string path) { failingStatus_.insert(std::move(path)); }
   void failRemoval(std::string path) { failingRemovals_.insert(std::move(path)); }
   // Adds a file during the listing of a folder, after the entries were read.
@@ -33,44 +45,65 @@ class MemoryFileSystem final : public platform::FileSystem {
   void swapForLinkAfterRemoval(std::string trigger, std::string path, std::string target) {
     swaps_[std::move(trigger)] = {std::move(path), std::move(target)};
   }
+  // Another process at work: right after the removal of the entry at trigger, the entry at
+  // path is replaced by a file.
+  void swapForFileAfterRemoval(std::string trigger, std::string path) { fileSwaps_[std::move(trigger)] = std::move(path); }
+  // Another process at work now: the entry at path is replaced by a file.
+  void replaceWithFile(std::string_view path);
+  // Calls that break the contract are refused quietly: for tests of the refusals themselves.
+  void expectRefusals() { refusalsExpected_ = true; }
+  std::size_t refusals() const { return refusals_; }
 
-  bool exists(std::string_view path);
+  bool exists(std::string_view path) const;
   // Every path in the tree below "/", in byte order.
   std::vector<std::string> paths() const;
   const std::vector<std::string>& log() const { return log_; }
   void keepLog(bool keep) { keepLog_ = keep; }
 
-  platform::Listing list(const std::string& dir) override;
-  platform::MaybeError queryStatus(const std::string& path) override;
-  platform::MaybeError remove(const std::string& path) override;
-  std::string currentDirectory() override;
-  void appendChild(std::string& path, std::string_view name) const override;
+  std::size_t depth() const override { return held_.size(); }
+  platform::Listing list() override;
+  platform::Entered enter(std::string_view name) override;
+  platform::MaybeError queryStatus(std::string_view name) override;
+  platform::MaybeError remove(std::string_view name) override;
+  void leave() override;
+  bool isWorkingDirectory() override;
 
  private:
   struct Node {
-    enum class Kind { file, folder, link } kind = Kind::folder;
+    enum class Kind { file, folder, link, mountPoint } kind = Kind::folder;
     std::string target;
-    Node* parent = nullptr;
-    std::map<std::string, std::unique_ptr<Node>, std::less<>> children;
+    std::map<std::string, std::shared_ptr<Node>, std::less<>> children;
+  };
+  // A held folder: its node (none when it could not be opened) and where its path ends.
+  struct Held {
+    std::shared_ptr<Node> node;
+    std::size_t pathEnd;
   };
 
-  Node* find(std::string_view path);
-  Node* add(std::string_view path, Node::Kind kind);
+  std::shared_ptr<Node> find(std::string_view path) const;
+  Node& add(std::string_view path, Node::Kind kind);
+  void erase(std::string_view path);
   void record(std::string_view what, std::string_view path);
+  std::string_view topPath() const;
+  std::string pathOf(std::string_view name) const;
+  // The entry called name of the folder on top, or why it cannot be reached.
+  std::shared_ptr<Node> entryOf(std::string_view name, const char* operation, platform::MaybeError& failure);
+  platform::SystemError refuse(const char* operation, std::string_view name);
+  void swapIfTriggered(const std::string& removed);
   static void collect(const Node& node, const std::string& path, std::vector<std::string>& out);
 
-  Node root_;
-  std::string cwd_ = "/";
-  std::set<std::string, std::less<>> failingListings_, failingStatus_, failingRemovals_;
-  std::map<std::string, std::string, std::less<>> lateFiles_;
+  std::shared_ptr<Node> root_;
+  std::vector<Held> held_;
+  std::string heldPath_;   // the path of the folder on top; each held folder's is a start of it
+  std::string leftName_;   // the folder just left, an entry of the top: it goes only as a folder
+  std::string cwd_;
+  std::set<std::string, std::less<>> failingListings_, failingEntries_, failingStatus_, failingRemovals_;
+  std::map<std::string, std::string, std::less<>> lateFiles_, fileSwaps_;
   std::map<std::string, std::pair<std::string, std::string>, std::less<>> swaps_;
-  void swapIfTriggered(const std::string& removed);
   std::vector<std::string> log_;
   bool keepLog_ = true;
-  // The last path found and its node: the sweep moves one level at a time, so most look-ups
-  // start from here instead of the root, which keeps very deep trees fast.
-  std::string cursorPath_;
-  Node* cursor_ = nullptr;
+  bool refusalsExpected_ = false;
+  std::size_t refusals_ = 0;
 };
 
 }  // namespace testing_fs
