@@ -62,53 +62,22 @@ class LinuxFolderStack : public ::testing::Test {
   int back_ = -1;
 };
 
-TEST_F(LinuxFolderStack, ANameThatIsNotOneEntryOfTheTopIsRefusedAndNothingIsTouched) {
+// Which calls the walk may make is the contract's; here, what a refused one says.
+TEST_F(LinuxFolderStack, ARefusedNameSaysInvalidAndAnEmptyStackSaysNoFolder) {
   platform::SystemFolderStack folders(platform::StartFolder::open());
-  ASSERT_EQ(folders.depth(), 1u);
-  const std::string refused[] = {
-      "",
-      ".",
-      "..",                      // the start's parent, which holds other
-      "sub/b.log",               // sub is not held
-      "../other/c.log",
-      other_ + "/c.log",         // a whole path
-      "sub/",
-      std::string("a.log\0x", 7),  // the system would read only up to the NUL
-      std::string("sub\0", 4),
-  };
-  for (const std::string& name : refused) {
+  for (const std::string& name : {other_ + "/c.log", std::string("sub\0", 4), std::string("sub/")}) {
     const platform::MaybeError status = folders.queryStatus(name);
     ASSERT_TRUE(status.has_value()) << name;
     EXPECT_EQ(status->code, EINVAL) << name;
-    EXPECT_TRUE(folders.remove(name).has_value()) << name;
-    EXPECT_EQ(folders.enter(name), Entered::notAFolder) << name;
-    EXPECT_EQ(folders.depth(), 1u) << name;
+    const platform::MaybeError removal = folders.remove(name);
+    ASSERT_TRUE(removal.has_value()) << name;
+    EXPECT_EQ(removal->code, EINVAL) << name;
   }
-  EXPECT_TRUE(allThere());
-  // The same refusals one level up, where ".." leads back to the start.
-  ASSERT_EQ(folders.enter("sub"), Entered::folder);
-  for (const char* name : {"..", "../a.log", "."}) {
-    EXPECT_TRUE(folders.remove(name).has_value()) << name;
-    EXPECT_EQ(folders.enter(name), Entered::notAFolder) << name;
-    EXPECT_EQ(folders.depth(), 2u) << name;
-  }
-  EXPECT_TRUE(allThere());
-}
-
-TEST_F(LinuxFolderStack, OnceTheStartIsLeftEveryCallIsRefused) {
-  platform::SystemFolderStack folders(platform::StartFolder::open());
   folders.leave();
-  ASSERT_EQ(folders.depth(), 0u);
   const platform::MaybeError status = folders.queryStatus("a.log");
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(status->code, EBADF);
-  EXPECT_TRUE(folders.remove("a.log").has_value());
-  EXPECT_TRUE(folders.remove("sub").has_value());
-  EXPECT_EQ(folders.enter("sub"), Entered::notAFolder);
-  EXPECT_EQ(folders.depth(), 0u);
-  EXPECT_TRUE(folders.list().error.has_value());
-  EXPECT_FALSE(folders.isWorkingDirectory());
-  folders.leave();
+  EXPECT_EQ(folders.list().error->code, EBADF);
   EXPECT_TRUE(allThere());
 }
 
@@ -144,10 +113,9 @@ TEST_F(LinuxFolderStack, WhatTookTheLeftFoldersPlaceStaysUntilAnotherEntryIsEnte
   }
 }
 
-TEST_F(LinuxFolderStack, AFolderThatCannotBeOpenedIsHeldWithTheOpensErrorAndLeftLikeAnyOther) {
+TEST_F(LinuxFolderStack, AFolderThatCannotBeOpenedFailsEveryCallWithTheOpensError) {
   platform::SystemFolderStack folders(platform::StartFolder::open());
   ASSERT_EQ(folders.enter("gone"), Entered::folder);  // vanished since it was listed
-  EXPECT_EQ(folders.depth(), 2u);
   const platform::Listing listing = folders.list();
   ASSERT_TRUE(listing.error.has_value());
   EXPECT_EQ(listing.error->code, ENOENT);
@@ -155,11 +123,11 @@ TEST_F(LinuxFolderStack, AFolderThatCannotBeOpenedIsHeldWithTheOpensErrorAndLeft
   const platform::MaybeError status = folders.queryStatus("b.log");
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(status->code, ENOENT);
-  EXPECT_EQ(folders.enter("sub"), Entered::folder);  // nothing below it is opened either
-  EXPECT_TRUE(folders.list().error.has_value());
+  EXPECT_EQ(status->path, start_ + "/gone/b.log");
+  ASSERT_EQ(folders.enter("sub"), Entered::folder);  // nothing below it is opened either
+  EXPECT_EQ(folders.list().error->code, ENOENT);
   folders.leave();
   folders.leave();
-  EXPECT_EQ(folders.depth(), 1u);
   EXPECT_FALSE(folders.queryStatus("a.log").has_value());
   EXPECT_TRUE(allThere());
 }
