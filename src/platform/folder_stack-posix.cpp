@@ -21,12 +21,18 @@ bool isOneName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
-// One folder of the stack, from the start down.
+// One folder of the stack.
 struct HeldFolder {
   std::size_t pathLength;  // its path text is the stack's path text up to here
   int fd;                  // -1 while closed to spare descriptors, or when it cannot be reached
   int failure = 0;         // when set, why it cannot be reached: every call on it fails with this
 };
+
+// The root is the one folder path that ends in a separator; no path at all gets none either.
+void appendName(std::string& path, std::string_view name) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+}
 
 constexpr std::size_t listingBufferSize = 32 * 1024;
 constexpr int parentFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
@@ -62,16 +68,14 @@ struct SystemFolderStack::State {
   }
 
   void push(std::string_view entry, int fd, int failure) {
-    if (path.back() != '/') path += '/';  // the root is the one folder path ending in a separator
-    path += entry;
+    appendName(path, entry);
     held.push_back({path.size(), fd, failure});
   }
 
-  std::string_view topPath() const { return path; }
+  // The path text of an entry of the top, for a failure to name.
   std::string pathOf(std::string_view entry) const {
     std::string whole = path;
-    if (whole.back() != '/') whole += '/';
-    whole += entry;
+    appendName(whole, entry);
     return whole;
   }
 
@@ -156,7 +160,7 @@ Listing SystemFolderStack::list() {
   if (s.held.empty()) return Listing(SystemError{"open", {}, EBADF});
   const HeldFolder& top = s.held.back();
   if (top.failure != 0) return Listing(SystemError{"open", s.path, top.failure});
-  return readFolder(top.fd, s.topPath(), s.listingBuffer);
+  return readFolder(top.fd, s.path, s.listingBuffer);
 }
 
 Entered SystemFolderStack::enter(std::string_view entry) {
@@ -208,7 +212,7 @@ void SystemFolderStack::leave() {
 }
 
 bool SystemFolderStack::isWorkingDirectory() {
-  return !state_->held.empty() && workingDirectory() == state_->topPath();
+  return !state_->held.empty() && workingDirectory() == state_->path;
 }
 
 }  // namespace platform
