@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <functional>
-#include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/listing.h"
 
 namespace platform {
 
@@ -17,7 +17,9 @@ using ReadRecords = std::function<long(char* buffer, std::size_t size)>;
 // folder's own descriptor. Where the file system does not tell an entry's type, the entry's
 // own status does (links not followed); an entry that has vanished since it was read is
 // skipped and the rest of the listing stands. Only a failed read fails the listing.
-Listing readFolder(int folder, const std::string& dir, std::vector<char>& buffer);
-Listing readFolder(int folder, const std::string& dir, std::vector<char>& buffer, const ReadRecords& read);
+// dir names the folder in a failure only. buffer takes the records as they are read and is
+// kept between listings, so that reading a folder allocates only for the listing itself.
+Listing readFolder(int folder, std::string_view dir, std::vector<char>& buffer);
+Listing readFolder(int folder, std::string_view dir, std::vector<char>& buffer, const ReadRecords& read);
 
 }  // namespace platform

@@ -3,70 +3,96 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/child_folder-posix.h"
-#include "platform/file_system.h"
 #include "platform/folder_listing-posix.h"
 #include "platform/folder_mark-posix.h"
+#include "platform/folder_stack.h"
 #include "platform/working_directory.h"
 
 namespace platform {
 namespace {
 
-SystemError errorOf(const char* operation, const std::string& path, int code) { return SystemError{operation, path, code}; }
-SystemError lastError(const char* operation, const std::string& path) { return errorOf(operation, path, errno); }
+// One name of an entry of a folder: not empty, not "." or "..", no separator and no NUL, at
+// which the system would stop reading it.
+bool isOneName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
 
-bool isDotOrDotDot(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
-
-// One folder on the sweep's current path, held open while the sweep works in it or below it.
+// One folder of the stack.
 struct HeldFolder {
-  std::size_t pathLength;  // its path is the held path up to here
-  int fd;                  // -1 while closed to spare descriptors, or once it cannot be reached again
-  bool reachable = true;
+  std::size_t pathLength;  // its path text is the stack's path text up to here
+  int fd;                  // -1 while closed to spare descriptors, or when it cannot be reached
+  int failure = 0;         // when set, why it cannot be reached: every call on it fails with this
 };
 
-// The entry a call names: the descriptor of its held folder and its own name within it.
-struct Target {
-  int folder = -1;
-  const char* name = nullptr;
-};
+// The root is the one folder path that ends in a separator; no path at all gets none either.
+void appendName(std::string& path, std::string_view name) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+}
 
 constexpr std::size_t listingBufferSize = 32 * 1024;
+constexpr int parentFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 }  // namespace
 
-// The sweep starts from the folder the process stands in, opened as "." once at the start; its
-// path text, taken at the same moment, is the only path a first listing may name.
-// From there every folder is opened from the descriptor of the one above it by its single name,
-// never through a link or across a mount, and held while the sweep works in it or below it;
-// every status query and removal names one entry of a held folder. A call is served only on
-// the start or on an entry of a held folder, so nothing renamed, swapped or mounted meanwhile
-// can lead a call outside the tree, and each call costs the same at any depth. When descriptors
-// run short, the farthest ancestors are closed and later reopened through ".." from the folder
-// below, and used only when they are the very folder that was closed.
-struct SystemFileSystem::State {
-  int start = -1;
-  std::string startPath;
-  bool started = false;
-  std::string heldPath;            // the path of the deepest held folder
-  std::vector<HeldFolder> held;    // from the start down the current path
-  std::size_t closedBelow = 0;     // held folders below this index are closed to spare descriptors
+// Every folder is opened from the descriptor of the one below it by its single name, never
+// through a link or across a mount, and held while the sweep works in it or below it; every
+// status query and removal names one entry of the folder on top, relative to its descriptor.
+// So nothing renamed, swapped or mounted meanwhile can lead a call outside the tree, and each
+// call costs the same at any depth. When descriptors run short, the farthest ancestors are
+// closed and later reopened through ".." from the folder above them, and used only when they
+// are the very folder that was closed.
+struct SystemFolderStack::State {
+  std::vector<HeldFolder> held;  // from the start up to the top
+  std::string path;              // the path text of the top; each held folder's is a prefix of it
+  std::size_t closedBelow = 0;   // held folders below this index are closed to spare descriptors
   // The marks of the folders closed to spare descriptors, one for each index below closedBelow:
   // a folder is used again only when it is the very one that was closed.
   std::vector<FolderMark> closedMarks;
-  // The folder the sweep last entered, or tried to, and left: the walk removes it next, and
-  // only a folder may go by that path, never what took its place meanwhile.
-  std::string leftFolder;
+  // The name of the folder just left, until the next enter or leave: the walk removes it next,
+  // and only a folder may go by that name, never what took its place meanwhile.
+  std::string leftName;
+  bool hasLeft = false;
+  std::string name;  // the name a call is about, with the NUL the system reads up to
   ChildFolderOpener opener;
   std::vector<char> listingBuffer = std::vector<char>(listingBufferSize);
 
   ~State() {
-    if (start >= 0) close(start);
     for (const HeldFolder& folder : held) {
       if (folder.fd >= 0) close(folder.fd);
     }
+  }
+
+  void push(std::string_view entry, int fd, int failure) {
+    appendName(path, entry);
+    held.push_back({path.size(), fd, failure});
+  }
+
+  // The path text of an entry of the top, for a failure to name.
+  std::string pathOf(std::string_view entry) const {
+    std::string whole = path;
+    appendName(whole, entry);
+    return whole;
+  }
+
+  // The descriptor of the top, to name entry within; -1 with errno set when the call is refused
+  // or the top cannot be reached.
+  int folderFor(std::string_view entry) {
+    if (held.empty()) {
+      errno = EBADF;
+      return -1;
+    }
+    if (!isOneName(entry)) {
+      errno = EINVAL;
+      return -1;
+    }
+    name.assign(entry);
+    if (held.back().failure != 0) errno = held.back().failure;
+    return held.back().fd;
   }
 
   // Closes the farthest open ancestor to free a descriptor; false when none is left to close.
@@ -92,136 +118,101 @@ struct SystemFileSystem::State {
     }
   }
 
-  // Before the deepest held folder is let go: its parent, if closed, is reopened through ".."
-  // from it, and kept only when it is the folder recorded on the way down.
-  void regainParentOfDeepest() {
-    const std::size_t parent = held.size() - 2;
-    if (parent >= closedBelow) return;
-    HeldFolder& above = held[parent];
-    const int child = held.back().fd;
-    const int fd = above.reachable && child >= 0
-                       ? openSparing([child] { return openat(child, "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); })
-                       : -1;
-    closedBelow = parent;
+  // Before the top is let go: the folder below it, if closed, is reopened through ".." from it,
+  // and kept only when it is the folder recorded on the way up.
+  void regainBelowTop() {
+    const std::size_t below = held.size() - 2;
+    if (below >= closedBelow) return;
+    HeldFolder& parent = held[below];
+    const int top = held.back().fd;
+    const int fd = parent.failure == 0 && top >= 0 ? openSparing([top] { return openat(top, "..", parentFlags); }) : -1;
+    closedBelow = below;
     const FolderMark closed = std::move(closedMarks.back());
     closedMarks.pop_back();
     if (fd >= 0 && markOf(fd) == closed) {
-      above.fd = fd;
+      parent.fd = fd;
       return;
     }
     if (fd >= 0) close(fd);
-    above.reachable = false;  // moved away meanwhile: what is left to do there is out of reach
-  }
-
-  // Lets go of every held folder below the one at index.
-  void leaveTo(std::size_t index) {
-    while (held.size() > index + 1) {
-      leftFolder.assign(heldPath, 0, held.back().pathLength);
-      regainParentOfDeepest();
-      if (held.back().fd >= 0) close(held.back().fd);
-      held.pop_back();
-    }
-    heldPath.resize(held[index].pathLength);
-  }
-
-  // The held folder path is an entry of, by its index; held.size() when there is none.
-  std::size_t parentIndexOf(const std::string& path, const char*& name) const {
-    const std::size_t cut = path.rfind('/');
-    if (cut == std::string::npos) return held.size();
-    name = path.c_str() + cut + 1;
-    // One name, whole: not empty, not "." or "..", and no NUL the system would stop at.
-    if (*name == 0 || isDotOrDotDot(name) || std::strlen(name) != path.size() - cut - 1) return held.size();
-    for (std::size_t i = held.size(); i-- > 0;) {
-      const std::size_t length = held[i].pathLength;
-      if (length > cut + 1) continue;
-      // The root is the only folder path that ends in a separator; its entries add no other.
-      const std::size_t expectedCut = heldPath[length - 1] == '/' ? length - 1 : length;
-      if (cut == expectedCut && std::memcmp(path.data(), heldPath.data(), length) == 0) return i;
-      return held.size();
-    }
-    return held.size();
-  }
-
-  // Where a call on path goes, with the sweep's current path brought to path's folder; no
-  // folder (errno set) when path is not an entry of a held folder or that folder is out of reach.
-  Target targetOf(const std::string& path) {
-    const char* name = nullptr;
-    const std::size_t index = parentIndexOf(path, name);
-    if (index == held.size()) {
-      errno = ENOENT;
-      return {};
-    }
-    leaveTo(index);
-    if (held[index].fd < 0) {
-      errno = ESTALE;
-      return {};
-    }
-    return {held[index].fd, name};
-  }
-
-  Listing listStart(const std::string& dir) {
-    started = true;
-    if (start < 0) return Listing{{}, errorOf("open", dir, EBADF)};
-    if (dir.empty() || dir != startPath) return Listing{{}, errorOf("open", dir, ENOENT)};
-    held.push_back({dir.size(), start});
-    start = -1;
-    heldPath = dir;
-    return readFolder(held.back().fd, dir, listingBuffer);
-  }
-
-  Listing listChild(const std::string& dir) {
-    const Target target = targetOf(dir);
-    if (target.folder < 0) return Listing{{}, lastError("open", dir)};
-    const int fd = openSparing([&] { return opener.open(target.folder, target.name); });
-    if (fd < 0) {
-      if (errno == ELOOP || errno == ENOTDIR || errno == EXDEV) return Listing{{}, {}, true};
-      const int failure = errno;
-      leftFolder = dir;  // swept as an empty folder: its removal is tried next
-      return Listing{{}, errorOf("open", dir, failure)};
-    }
-    if (heldPath.back() != '/') heldPath += '/';
-    heldPath += target.name;
-    held.push_back({heldPath.size(), fd});
-    return readFolder(fd, dir, listingBuffer);
+    parent.failure = ESTALE;  // moved away meanwhile: what is left to do there is out of reach
   }
 };
 
-SystemFileSystem::SystemFileSystem(StartFolder start) : state_(std::make_unique<State>()) {
+SystemFolderStack::SystemFolderStack(StartFolder start) : state_(std::make_unique<State>()) {
   if (!start.isWhereTheProcessStands()) return;
-  if (const std::optional<StartFolder::Handle> fd = start.take()) {
-    state_->start = static_cast<int>(*fd);
-    state_->startPath = start.path();
+  const std::optional<StartFolder::Handle> fd = start.take();
+  if (!fd) return;
+  // Without its path the start could never be told from the working directory, and so kept.
+  if (start.path().empty()) {
+    close(static_cast<int>(*fd));
+    return;
   }
+  state_->path = start.path();
+  state_->held.push_back({state_->path.size(), static_cast<int>(*fd)});
 }
 
-SystemFileSystem::~SystemFileSystem() = default;
+SystemFolderStack::~SystemFolderStack() = default;
 
-Listing SystemFileSystem::list(const std::string& dir) {
-  if (!state_->started) return state_->listStart(dir);
-  return state_->listChild(dir);
+std::size_t SystemFolderStack::depth() const { return state_->held.size(); }
+
+Listing SystemFolderStack::list() {
+  State& s = *state_;
+  if (s.held.empty()) return Listing(SystemError{"open", {}, EBADF});
+  const HeldFolder& top = s.held.back();
+  if (top.failure != 0) return Listing(SystemError{"open", s.path, top.failure});
+  return readFolder(top.fd, s.path, s.listingBuffer);
 }
 
-MaybeError SystemFileSystem::queryStatus(const std::string& path) {
-  const Target target = state_->targetOf(path);
+Entered SystemFolderStack::enter(std::string_view entry) {
+  State& s = *state_;
+  if (s.held.empty() || !isOneName(entry)) return Entered::notAFolder;  // refused: nothing is held
+  s.hasLeft = false;
+  const int folder = s.folderFor(entry);
+  const int fd = folder >= 0 ? s.openSparing([&] { return s.opener.open(folder, s.name.c_str()); }) : -1;
+  if (fd < 0 && (errno == ELOOP || errno == ENOTDIR || errno == EXDEV)) return Entered::notAFolder;
+  s.push(entry, fd, fd < 0 ? errno : 0);  // one that cannot be opened is swept as empty
+  return Entered::folder;
+}
+
+MaybeError SystemFolderStack::queryStatus(std::string_view entry) {
+  State& s = *state_;
+  const int folder = s.folderFor(entry);
   struct stat status;
-  if (target.folder < 0 || fstatat(target.folder, target.name, &status, 0) != 0) return lastError("stat", path);
+  if (folder < 0 || fstatat(folder, s.name.c_str(), &status, 0) != 0) return SystemError{"stat", s.pathOf(entry), errno};
   return {};
 }
 
-// There is no read-only step here: unlink ignores a file's own mode.
-MaybeError SystemFileSystem::remove(const std::string& path) {
-  const Target target = state_->targetOf(path);
-  if (target.folder < 0) return lastError("unlink", path);
-  if (path != state_->leftFolder && unlinkat(target.folder, target.name, 0) == 0) return {};
-  if (unlinkat(target.folder, target.name, AT_REMOVEDIR) == 0) return {};
-  return lastError("rmdir", path);
+// There is no read-only step here: unlink ignores a file's own mode. Linux says EISDIR when
+// unlink meets a folder, and only then is the entry removed as one.
+MaybeError SystemFolderStack::remove(std::string_view entry) {
+  State& s = *state_;
+  const int folder = s.folderFor(entry);
+  if (folder < 0) return SystemError{"unlink", s.pathOf(entry), errno};
+  const bool justLeft = s.hasLeft && entry == s.leftName;
+  if (!justLeft) {
+    if (unlinkat(folder, s.name.c_str(), 0) == 0) return {};
+    if (errno != EISDIR) return SystemError{"unlink", s.pathOf(entry), errno};
+  }
+  if (unlinkat(folder, s.name.c_str(), AT_REMOVEDIR) == 0) return {};
+  return SystemError{"rmdir", s.pathOf(entry), errno};
 }
 
-std::string SystemFileSystem::currentDirectory() { return workingDirectory(); }
+void SystemFolderStack::leave() {
+  State& s = *state_;
+  if (s.held.empty()) return;
+  s.hasLeft = s.held.size() > 1;
+  if (s.hasLeft) {
+    const std::size_t below = s.held[s.held.size() - 2].pathLength;
+    s.leftName.assign(s.path, below + (s.path[below - 1] == '/' ? 0 : 1));
+    s.regainBelowTop();
+  }
+  if (s.held.back().fd >= 0) close(s.held.back().fd);
+  s.held.pop_back();
+  s.path.resize(s.held.empty() ? 0 : s.held.back().pathLength);
+}
 
-void SystemFileSystem::appendChild(std::string& path, std::string_view name) const {
-  if (path.empty() || path.back() != '/') path += '/';
-  path += name;
+bool SystemFolderStack::isWorkingDirectory() {
+  return !state_->held.empty() && workingDirectory() == state_->path;
 }
 
 }  // namespace platform

@@ -83,7 +83,7 @@ class FolderListing : public ::testing::Test {
 
   static std::vector<std::pair<std::string, bool>> namesOf(const platform::Listing& listing) {
     std::vector<std::pair<std::string, bool>> names;
-    for (const platform::DirectoryEntry& entry : listing.entries) names.emplace_back(entry.name, entry.isFolder);
+    for (std::size_t i = 0; i < listing.size(); ++i) names.emplace_back(listing.name(i), listing.isFolder(i));
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -118,7 +118,7 @@ TEST_F(FolderListing, OnlyAFailedReadFailsTheListing) {
     const platform::Listing listing = platform::readFolder(folder_, path_, buffer_, batchesOf(c.batches));
     ASSERT_TRUE(listing.error.has_value()) << c.what;
     EXPECT_EQ(listing.error->path, path_) << c.what;
-    EXPECT_TRUE(listing.entries.empty()) << c.what;
+    EXPECT_TRUE(listing.empty()) << c.what;
   }
 }
 

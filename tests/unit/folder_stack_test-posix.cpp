@@ -1,0 +1,163 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/folder_stack.h"
+
+namespace {
+
+using platform::Entered;
+
+void touch(const std::string& path) {
+  const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0) << path;
+  close(fd);
+}
+
+// The Linux layer, made while the process stands in start (a fresh folder holding a.log and
+// sub/b.log, beside another one, other, holding c.log), and the process put back where it stood
+// afterwards.
+class LinuxFolderStack : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tarnsweep-stack-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    start_ = root_ + "/start";
+    other_ = root_ + "/other";
+    ASSERT_EQ(mkdir(start_.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((start_ + "/sub").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(other_.c_str(), 0755), 0);
+    touch(start_ + "/a.log");
+    touch(start_ + "/sub/b.log");
+    touch(other_ + "/c.log");
+    back_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(chdir(start_.c_str()), 0);
+    // The stack's path texts begin with the working directory as the system names it.
+    char* cwd = getcwd(nullptr, 0);
+    start_ = cwd;
+    free(cwd);
+  }
+  void TearDown() override {
+    if (back_ >= 0) {
+      EXPECT_EQ(fchdir(back_), 0);
+      close(back_);
+    }
+    EXPECT_EQ(std::system(("rm -rf '" + root_ + "'").c_str()), 0);
+  }
+  static bool exists(const std::string& path) {
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0;
+  }
+  bool allThere() const { return exists(start_ + "/a.log") && exists(start_ + "/sub/b.log") && exists(other_ + "/c.log"); }
+
+  std::string root_, start_, other_;
+  int back_ = -1;
+};
+
+// Which calls the walk may make is the contract's; here, what a refused one says.
+TEST_F(LinuxFolderStack, ARefusedNameSaysInvalidAndAnEmptyStackSaysNoFolder) {
+  platform::SystemFolderStack folders(platform::StartFolder::open());
+  for (const std::string& name : {other_ + "/c.log", std::string("sub\0", 4), std::string("sub/")}) {
+    const platform::MaybeError status = folders.queryStatus(name);
+    ASSERT_TRUE(status.has_value()) << name;
+    EXPECT_EQ(status->code, EINVAL) << name;
+    const platform::MaybeError removal = folders.remove(name);
+    ASSERT_TRUE(removal.has_value()) << name;
+    EXPECT_EQ(removal->code, EINVAL) << name;
+  }
+  folders.leave();
+  const platform::MaybeError status = folders.queryStatus("a.log");
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, EBADF);
+  EXPECT_EQ(folders.list().error->code, EBADF);
+  EXPECT_TRUE(allThere());
+}
+
+TEST_F(LinuxFolderStack, WhatTookTheLeftFoldersPlaceStaysUntilAnotherEntryIsEntered) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> replace;
+  } cases[] = {
+      {"a file", [](const std::string& path) { touch(path); }},
+      {"a link to a file", [this](const std::string& path) { ASSERT_EQ(symlink((other_ + "/c.log").c_str(), path.c_str()), 0); }},
+      {"a link to a folder", [this](const std::string& path) { ASSERT_EQ(symlink(other_.c_str(), path.c_str()), 0); }},
+  };
+  touch(start_ + "/keep.exe");
+  for (const auto& c : cases) {
+    const std::string saves = start_ + "/saves";
+    ASSERT_EQ(mkdir(saves.c_str(), 0755), 0) << c.what;
+    platform::SystemFolderStack folders(platform::StartFolder::open());
+    ASSERT_EQ(folders.enter("saves"), Entered::folder) << c.what;
+    folders.leave();
+    ASSERT_EQ(rmdir(saves.c_str()), 0) << c.what;
+    c.replace(saves);
+    EXPECT_FALSE(folders.queryStatus("saves").has_value()) << c.what;
+    EXPECT_TRUE(folders.remove("saves").has_value()) << c.what;
+    EXPECT_TRUE(exists(saves)) << c.what;
+    EXPECT_FALSE(folders.remove("a.log").has_value()) << c.what;  // other entries go as ever
+    EXPECT_FALSE(exists(start_ + "/a.log")) << c.what;
+    // Once another entry is entered, even one that is no folder, saves is judged as what it is now.
+    ASSERT_EQ(folders.enter("keep.exe"), Entered::notAFolder) << c.what;
+    EXPECT_FALSE(folders.remove("saves").has_value()) << c.what;
+    EXPECT_FALSE(exists(saves)) << c.what;
+    EXPECT_TRUE(exists(other_ + "/c.log")) << c.what;
+    touch(start_ + "/a.log");
+  }
+}
+
+TEST_F(LinuxFolderStack, AFolderThatCannotBeOpenedFailsEveryCallWithTheOpensError) {
+  platform::SystemFolderStack folders(platform::StartFolder::open());
+  ASSERT_EQ(folders.enter("gone"), Entered::folder);  // vanished since it was listed
+  const platform::Listing listing = folders.list();
+  ASSERT_TRUE(listing.error.has_value());
+  EXPECT_EQ(listing.error->code, ENOENT);
+  EXPECT_EQ(listing.error->path, start_ + "/gone");
+  const platform::MaybeError status = folders.queryStatus("b.log");
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, ENOENT);
+  EXPECT_EQ(status->path, start_ + "/gone/b.log");
+  ASSERT_EQ(folders.enter("sub"), Entered::folder);  // nothing below it is opened either
+  EXPECT_EQ(folders.list().error->code, ENOENT);
+  folders.leave();
+  folders.leave();
+  EXPECT_FALSE(folders.queryStatus("a.log").has_value());
+  EXPECT_TRUE(allThere());
+}
+
+TEST_F(LinuxFolderStack, ThePathTextFollowsTheStackAndIsTheWorkingDirectorysExactly) {
+  ASSERT_EQ(mkdir((start_ + "/sub/deeper").c_str(), 0755), 0);
+  platform::SystemFolderStack folders(platform::StartFolder::open());
+  const auto failedPath = [&folders](const char* name) {
+    const platform::MaybeError status = folders.queryStatus(name);
+    return status ? status->path : std::string("no failure");
+  };
+  EXPECT_TRUE(folders.isWorkingDirectory());
+  EXPECT_EQ(failedPath("missing"), start_ + "/missing");
+  ASSERT_EQ(folders.enter("sub"), Entered::folder);
+  ASSERT_EQ(folders.enter("deeper"), Entered::folder);
+  EXPECT_EQ(failedPath("missing"), start_ + "/sub/deeper/missing");
+  EXPECT_FALSE(folders.isWorkingDirectory());
+  ASSERT_EQ(chdir((start_ + "/sub/deeper").c_str()), 0);
+  EXPECT_TRUE(folders.isWorkingDirectory());
+  folders.leave();
+  EXPECT_FALSE(folders.isWorkingDirectory());
+  EXPECT_EQ(failedPath("missing"), start_ + "/sub/missing");
+  ASSERT_EQ(chdir(".."), 0);
+  EXPECT_TRUE(folders.isWorkingDirectory());
+  // The very folder held, renamed: the working directory's path is another text now.
+  ASSERT_EQ(rename((start_ + "/sub").c_str(), (start_ + "/moved").c_str()), 0);
+  EXPECT_FALSE(folders.isWorkingDirectory());
+  folders.leave();
+  EXPECT_EQ(failedPath("missing"), start_ + "/missing");
+  EXPECT_FALSE(folders.isWorkingDirectory());
+}
+
+}  // namespace
