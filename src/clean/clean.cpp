@@ -11,14 +11,15 @@ namespace {
 // One held folder being swept: its listing, read whole and sorted, and how far the sweep has
 // got through it. The entry before next is the one being handled, the folder above if any.
 struct Frame {
-  platform::Listing listing;
+  platform::ListedNames listing;
   std::size_t next = 0;
 };
 
 Frame frameOf(platform::FolderStack& folders) {
   platform::Listing listing = folders.list();  // a folder that cannot be listed is swept as empty
   listing.sortByName();
-  return Frame{std::move(listing)};
+  // Only the names are kept: a deep path holds one frame per level.
+  return Frame{std::move(static_cast<platform::ListedNames&>(listing))};
 }
 
 // Once every entry of the folder on top is handled: it is let go of, and removed unless it is
