@@ -21,6 +21,9 @@ bool isHostWorkingDirectory(HANDLE folder);
 // program asks; none when it cannot be told.
 std::optional<std::uint32_t> hostUserId();
 
+// Wine's NT name for a Linux path of the host ("\??\Z:\usr"); none when Wine cannot tell.
+std::optional<std::wstring> hostNtName(const std::string& linuxPath);
+
 // The mount points of the process's own mount table, each as the NT name Wine gives a folder it
 // opens there ("\??\Z:\..."); none when the table cannot be read.
 std::vector<std::wstring> hostMountPoints();
