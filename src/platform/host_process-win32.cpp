@@ -141,6 +141,23 @@ std::optional<std::uint32_t> hostUserId() {
   return folders::realUserIdInProcessStatus(linuxHostFileText("/proc/self/status").value_or(""));
 }
 
+std::optional<std::string> hostEnvironmentVariable(std::string_view name) {
+  const std::optional<ProcessFolder>& own = ownProcess();
+  if (!own) return std::nullopt;
+  const std::optional<std::string> environment = linuxHostFileText(own->linuxPath + "/environ");
+  if (!environment) return std::nullopt;
+  // NAME=VALUE entries, each ended by a NUL.
+  for (std::size_t at = 0; at < environment->size();) {
+    const std::size_t end = std::min(environment->find('\0', at), environment->size());
+    const std::string_view entry = std::string_view(*environment).substr(at, end - at);
+    if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=') {
+      return std::string(entry.substr(name.size() + 1));
+    }
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
 std::vector<std::wstring> hostMountPoints() {
   std::vector<std::wstring> points;
   const std::optional<ProcessFolder>& own = ownProcess();
