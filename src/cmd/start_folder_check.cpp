@@ -5,6 +5,7 @@
 #include "folders/lexical_path.h"
 #include "folders/steam_library.h"
 #include "platform/folder_path.h"
+#include "platform/lookalike_folders.h"
 #include "platform/process.h"
 #include "platform/working_directory.h"
 
@@ -18,6 +19,8 @@ const char* roleText(platform::FolderRole role) {
     case FolderRole::driveRoot: return "the root of a drive";
     case FolderRole::shareRoot: return "the root of a network share";
     case FolderRole::notTheStart: return "not the folder the program was started in (Wine names another folder)";
+    case FolderRole::wineLookalike:
+      return "a folder Wine cannot tell apart from another one (a folder on its path has a sibling whose name ends in one more dot)";
     case FolderRole::windows: return "the Windows folder";
     case FolderRole::system: return "the system folder";
     case FolderRole::programFiles: return "a Program Files folder";
@@ -73,7 +76,7 @@ std::optional<platform::FolderRole> steamLibraryRoleOfStart(const std::string& s
 }
 
 // A protected folder's role says best what the start is; a start that is not where the process
-// stands is refused all the same.
+// stands, or that Wine cannot tell from a folder beside it, is refused all the same.
 std::optional<platform::FolderRole> startFolderRole(const platform::StartFolder& start) {
   std::vector<ProtectedCandidate> candidates;
   // One query per distinct path: the system's sources name many folders more than once.
@@ -86,6 +89,7 @@ std::optional<platform::FolderRole> startFolderRole(const platform::StartFolder&
       moreTelling(protectedRole({start.path(), start.identity()}, candidates), steamLibraryRoleOfStart(start.path()));
   if (role) return role;
   if (!start.isWhereTheProcessStands()) return platform::FolderRole::notTheStart;
+  if (platform::hasWineLookalikeOnPath(start.path())) return platform::FolderRole::wineLookalike;
   return std::nullopt;
 }
 

@@ -93,6 +93,13 @@ std::optional<ProcessFolder> ownProcessFolder() {
   return own;
 }
 
+// The program's own process is found once: its listing of /proc is the dearest step of a
+// start under Wine, and its process id does not change while it runs.
+const std::optional<ProcessFolder>& ownProcess() {
+  static const std::optional<ProcessFolder> own = ownProcessFolder();
+  return own;
+}
+
 std::optional<FileId> fileIdOf(HANDLE handle) {
   IO_STATUS_BLOCK io;
   FileId id{};
@@ -105,7 +112,7 @@ std::optional<FileId> fileIdOf(HANDLE handle) {
 // The kernel's own link to a process's working directory leads to that very folder, not to a
 // path: opening it reaches the folder the program stands in, whatever its name.
 bool isHostWorkingDirectory(HANDLE folder) {
-  const std::optional<ProcessFolder> own = ownProcessFolder();
+  const std::optional<ProcessFolder>& own = ownProcess();
   if (!own) return false;
   const Handle standing = openByNtName(own->entry(L"cwd").c_str());
   if (!standing.get()) return false;
@@ -114,10 +121,8 @@ bool isHostWorkingDirectory(HANDLE folder) {
   return held && host && held->volume == host->volume && std::memcmp(held->number, host->number, sizeof held->number) == 0;
 }
 
-namespace {
-
 // Wine's own name for a Linux path, as it names the folders it opens: "\\??\\" and a drive.
-std::optional<std::wstring> ntNameOf(const std::string& linuxPath) {
+std::optional<std::wstring> hostNtName(const std::string& linuxPath) {
   using DosFileName = WCHAR*(CDECL*)(const char*);
   const auto convert = reinterpret_cast<DosFileName>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
@@ -131,21 +136,36 @@ std::optional<std::wstring> ntNameOf(const std::string& linuxPath) {
   return name;
 }
 
-}  // namespace
-
 // "/proc/self" may name Wine's server rather than this program's process, but the server always
 // runs as the same user (Wine serves no other), so no search for the program's own entry is needed.
 std::optional<std::uint32_t> hostUserId() {
   return folders::realUserIdInProcessStatus(linuxHostFileText("/proc/self/status").value_or(""));
 }
 
+std::optional<std::string> hostEnvironmentVariable(std::string_view name) {
+  const std::optional<ProcessFolder>& own = ownProcess();
+  if (!own) return std::nullopt;
+  const std::optional<std::string> environment = linuxHostFileText(own->linuxPath + "/environ");
+  if (!environment) return std::nullopt;
+  // NAME=VALUE entries, each ended by a NUL.
+  for (std::size_t at = 0; at < environment->size();) {
+    const std::size_t end = std::min(environment->find('\0', at), environment->size());
+    const std::string_view entry = std::string_view(*environment).substr(at, end - at);
+    if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=') {
+      return std::string(entry.substr(name.size() + 1));
+    }
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
 std::vector<std::wstring> hostMountPoints() {
   std::vector<std::wstring> points;
-  const std::optional<ProcessFolder> own = ownProcessFolder();
+  const std::optional<ProcessFolder>& own = ownProcess();
   if (!own) return points;
   const std::string table = linuxHostFileText(own->linuxPath + "/mountinfo").value_or("");
   for (const folders::Mount& mount : folders::mountsInMountInfo(table)) {
-    if (std::optional<std::wstring> name = ntNameOf(mount.mountPoint)) points.push_back(std::move(*name));
+    if (std::optional<std::wstring> name = hostNtName(mount.mountPoint)) points.push_back(std::move(*name));
   }
   return points;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -20,6 +21,13 @@ bool isHostWorkingDirectory(HANDLE folder);
 // The real user id of the process on the host: whose home the caller's is, as the Linux
 // program asks; none when it cannot be told.
 std::optional<std::uint32_t> hostUserId();
+
+// A variable of the environment the process was started with on the host, as its starter gave
+// it: Wine keeps some (PWD among them) from the program's own environment.
+std::optional<std::string> hostEnvironmentVariable(std::string_view name);
+
+// Wine's NT name for a Linux path of the host ("\??\Z:\usr"); none when Wine cannot tell.
+std::optional<std::wstring> hostNtName(const std::string& linuxPath);
 
 // The mount points of the process's own mount table, each as the NT name Wine gives a folder it
 // opens there ("\??\Z:\..."); none when the table cannot be read.

@@ -11,6 +11,7 @@
 #include "platform/folder_path.h"
 #include "platform/host_process-win32.h"
 #include "platform/linux_host-win32.h"
+#include "platform/linux_system_folders-win32.h"
 #include "platform/personal_folders-win32.h"
 #include "platform/process.h"
 #include "platform/protected_folders.h"
@@ -206,6 +207,7 @@ std::vector<ProtectedFolder> protectedFolders(const std::string& workingDirector
   addPersonalFolders(folders, profiles.own, profiles.shared);
   if (const std::optional<std::string> linuxHome = wineLinuxHome()) addHome(folders, *linuxHome);
   if (runningUnderWine()) addLinuxHostHomes(folders);
+  addLinuxSystemFolders(folders, workingDirectory);
   return folders;
 }
 

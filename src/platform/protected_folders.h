@@ -15,6 +15,7 @@ enum class FolderRole {
   driveRoot,        // the root of a drive or volume ("C:\")
   shareRoot,        // the root of a network share ("\\server\share\")
   notTheStart,      // under Wine: the folder Wine names is not the one the process stands in
+  wineLookalike,    // under Wine: a folder on its path has a sibling Wine names alike ("game" and "game.")
   windows,          // the Windows folder
   system,           // its system folder
   programFiles,     // a Program Files folder

@@ -1,5 +1,10 @@
 #include <windows.h>
 
+#include "folders/lexical_path.h"
+#include "platform/folder_identity.h"
+#include "platform/host_process-win32.h"
+#include "platform/linux_host-win32.h"
+#include "platform/process.h"
 #include "platform/wide_path-win32.h"
 #include "platform/working_directory.h"
 
@@ -16,7 +21,19 @@ std::string workingDirectory() {
 }
 
 // Windows keeps the text a folder was entered by, links and all, and so does Wine, which takes
-// it from PWD: the working directory is already the named one.
-std::optional<std::string> namedWorkingDirectory() { return std::nullopt; }
+// it from PWD. But Wine writes that text through the drive letters of its prefix: with a drive
+// mapped to a library's steamapps, "~/Lib/steamapps/common" reads "S:\common". Under Wine the
+// shell's own PWD (which Wine keeps from the program's environment, so it is read from the
+// host's) is the named one, as a Linux path of the host, when it leads to the folder the process
+// stands in.
+std::optional<std::string> namedWorkingDirectory() {
+  if (!runningUnderWine()) return std::nullopt;
+  const std::optional<std::string> variable = hostEnvironmentVariable("PWD");
+  if (!variable || !variable->starts_with('/')) return std::nullopt;
+  std::string named = linuxHostPath(folders::lexicallyNormal(*variable));
+  const std::optional<FolderIdentity> there = identifyFolder(named);
+  if (!there || there != identifyFolder(".")) return std::nullopt;
+  return named;
+}
 
 }  // namespace platform

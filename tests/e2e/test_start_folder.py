@@ -764,5 +764,44 @@ class LinuxHostHomesUnderWine(TreeTestCase):
                                    [(game, game)])
 
 
+@unittest.skipUnless(ON_WINDOWS, "the Linux program's own are tested in LinuxRoot")
+class LinuxSystemFoldersUnderWine(TreeTestCase):
+    """Under Wine, in a private mount namespace with a Wine server of its own: temporary folders
+    bound over /opt and /usr/local, and a tmpfs standing for a USB drive whose root is bound once
+    more onto a folder of its own."""
+
+    def test_the_hosts_system_folders_and_drive_roots_are_refused_and_the_games_in_them_swept(self):
+        namespace = MountNamespace(self, for_wine=True)
+        opt, local, usb = self.folder("opt"), self.folder("local"), self.folder("usb")
+        for folder in (opt, opt + "/G", local, local + "/tools", local + "/games", local + "/games/G"):
+            make_tree(folder, FIXTURE)
+        namespace.mount("--bind", opt, "/opt")
+        namespace.mount("--bind", local, "/usr/local")
+        namespace.mount("-t", "tmpfs", "tarnsweep-test", usb)
+        files = " ".join(FIXTURE + ["Games/G/" + name for name in FIXTURE])
+        made = namespace.run(["sh", "-c", 'cd "$0" && mkdir again && for f in %s; do mkdir -p "$(dirname "$f")" && '
+                              'echo "$f" > "$f"; done' % files, usb])
+        self.assertEqual(made.status, 0, made.stderr)
+        namespace.mount("--bind", usb, usb + "/again")
+        server = OwnWineServer(self, within=namespace)
+        os_folder = "a folder of the operating system"
+        for cwd, shown, reason in [
+            ("/opt", "Z:\\opt", os_folder),
+            ("/usr/local", "Z:\\usr\\local", os_folder),
+            ("/usr/local/tools", "Z:\\usr\\local\\tools", os_folder),
+            ("/usr/local/games", "Z:\\usr\\local\\games", os_folder),
+            (usb, on_z(usb), "the root of a drive"),
+            (usb + "/again", on_z(usb + "/again"), "the root of a drive"),  # Wine names it so
+        ]:
+            with self.subTest(folder=cwd):
+                before = namespace.snapshot(self.tmp)
+                self.assertEqual(server.run([PROGRAM], cwd=cwd), Result(1, b"", refusal(shown, reason)))
+                self.assertEqual(namespace.snapshot(self.tmp), before)
+        for game, seen_here in [("/opt/G", opt + "/G"), ("/usr/local/games/G", local + "/games/G"),
+                                (usb + "/Games/G", usb + "/Games/G")]:
+            with self.subTest(game=game):
+                self.assertEqual(server.run([PROGRAM], cwd=game), Result(0, b"", b""))
+                self.assertEqual(sorted(namespace.snapshot(seen_here)), SWEPT)
+
 if __name__ == "__main__":
     unittest.main()

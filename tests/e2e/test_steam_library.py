@@ -6,7 +6,7 @@ common, and everything below it, is swept."""
 import os
 import unittest
 
-from harness import ON_WINDOWS, TreeTestCase, make_tree, run, snapshot
+from harness import ON_WINDOWS, PROGRAM, OwnWineServer, Result, TreeTestCase, make_tree, run, snapshot
 
 # What each folder holds: files every sweep would remove, and one it keeps.
 CONTENTS = ["a.log", "README", "keep.exe"]
@@ -95,6 +95,29 @@ class SteamLibrary(TreeTestCase):
         game = os.path.join(self.library, "steamapps", "common", "Game")
         # A PWD that names another folder than the start says nothing about it.
         self.assertEqual(run(cwd=game, env={"PWD": os.path.join(self.library, "steamapps", "common")}).status, 0)
+        self.assertEqual(sorted(snapshot(game)), ["keep.exe"])
+
+    @unittest.skipUnless(ON_WINDOWS, "drive letters are Wine's")
+    def test_under_wine_a_drive_letter_mapped_into_the_library_hides_nothing(self):
+        # Wine then names the start by that drive ("S:\\common"); the shell's PWD still says
+        # where it lies.
+        server = OwnWineServer(self)
+        os.symlink(os.path.join(self.library, "steamapps"), os.path.join(server.prefix, "dosdevices", "s:"))
+        steamapps = os.path.join(self.library, "steamapps")
+        inner = "inside a Steam library but outside any game's folder"
+        for folder, named, reason in [
+            ("common", "S:\\common", "the folder of every game in a Steam library"),
+            ("compatdata/440", "S:\\compatdata\\440", inner),
+            ("workshop/content/440/123", "S:\\workshop\\content\\440\\123", inner),
+        ]:
+            with self.subTest(folder=folder):
+                entered = os.path.join(steamapps, *folder.split("/"))
+                before = snapshot(self.tmp)
+                self.assertEqual(server.run([PROGRAM], cwd=entered, env={"PWD": entered}),
+                                 Result(1, b"", ("Error: refusing to sweep %s: it is %s\n" % (named, reason)).encode()))
+                self.assertEqual(snapshot(self.tmp), before)
+        game = os.path.join(steamapps, "common", "Game")
+        self.assertEqual(server.run([PROGRAM], cwd=game, env={"PWD": game}), Result(0, b"", b""))
         self.assertEqual(sorted(snapshot(game)), ["keep.exe"])
 
     def test_a_games_own_folder_and_the_folders_below_it_are_swept(self):

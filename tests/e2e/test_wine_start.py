@@ -12,6 +12,8 @@ from harness import (ON_WINDOWS, PROGRAM, MountNamespace, OwnWineServer, Result,
                      snapshot)
 
 NOT_THE_START = "not the folder the program was started in (Wine names another folder)"
+LOOKALIKE = ("a folder Wine cannot tell apart from another one (a folder on its path has a sibling whose name ends in "
+             "one more dot)")
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -71,9 +73,25 @@ class WineNamesAnotherFolder(TreeTestCase):
         make_tree(self.top, ["café/a.log", "cafC)/a.log"])
         self.assertRefusedUntouched("café", "cafC)", runner=run_bare)
 
+    def test_a_start_beside_or_below_a_folder_wine_names_alike_is_refused(self):
+        # Wine writes "top/game./a.log" as it writes "top/game/a.log": a link in the tree to the
+        # one outside would pass for the tree's own file. So "game" beside "game." is refused,
+        # and so is every folder below it, and a folder below "lib" beside "lib.".
+        make_tree(self.top, ["lib/game/a.log", "lib./game/a.log"])
+        os.symlink("../game./a.log", os.path.join(self.top, "game", "b.log"))
+        for start in ("game", "game/sub", "lib/game"):
+            with self.subTest(start=start):
+                before = snapshot(self.top)
+                result = run(cwd=os.path.join(self.top, start))
+                self.assertEqual(result, Result(1, b"", refusal(windows_path(os.path.join(self.top, start)), LOOKALIKE)))
+                self.assertEqual(snapshot(self.top), before)
+
     def test_a_start_wine_names_rightly_is_swept(self):
-        make_tree(self.top, ["café/a.log", "café/keep.exe", "cafC)/a.log"])
-        for start, removed in (("game", ["game/a.log", "game/sub/a.log", "game/sub"]), ("café", ["café/a.log"])):
+        # Siblings that differ otherwise ("solo" beside "solo x", "solo.." and "solo .") read
+        # apart in every path.
+        make_tree(self.top, ["café/a.log", "café/keep.exe", "cafC)/a.log", "solo/a.log", "solo/sub/a.log", "solo x/a.log",
+                             "solo../a.log", "solo ./a.log"])
+        for start, removed in (("solo", ["solo/a.log", "solo/sub/a.log", "solo/sub"]), ("café", ["café/a.log"])):
             with self.subTest(start=start):
                 before = snapshot(self.top)
                 self.assertEqual(run(cwd=os.path.join(self.top, start)).status, 0)

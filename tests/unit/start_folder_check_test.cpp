@@ -82,6 +82,8 @@ TEST(StartFolderCheck, EachRefusalIsOneLineThatSaysWhy) {
       {FolderRole::steamFolder, "Error: refusing to sweep P: it is Steam's own folder\n"},
       {FolderRole::mountRoot, "Error: refusing to sweep P: it is the root of a mounted file system\n"},
       {FolderRole::osFolder, "Error: refusing to sweep P: it is a folder of the operating system\n"},
+      {FolderRole::wineLookalike, "Error: refusing to sweep P: it is a folder Wine cannot tell apart from another one (a "
+                                  "folder on its path has a sibling whose name ends in one more dot)\n"},
   };
   for (const auto& [role, expected] : cases) {
     SCOPED_TRACE(expected);
