@@ -7,7 +7,10 @@ the first pair is a warm-up, and after every pair both results must be the same 
 of nested folders, one removable file in each, is laid out afresh for every run instead (no
 copying tool goes that deep), and must be swept away entirely by both.
 
-Usage: bench/run [--sizes 10000,100000] [--chain 16000] [--runs 5] [--program build/native/tarnSweep]
+Usage: bench/run [--sizes 10000,100000] [--chain 16000] [--flat 1000000] [--runs 5] [--program build/native/tarnSweep]
+
+--flat N also sweeps one single folder of N files (60% removable), for the memory that a
+huge folder costs.
 
 With --windows it times the Windows program under Wine instead, against the plainest Windows
 sweep (bench/plain_sweep-win32.cpp: full paths, no link checks): first the cost of a start in
@@ -66,6 +69,15 @@ def lay_out_chain(root, depth):
         os.close(fd)
         fd = deeper
     os.close(fd)
+
+
+def lay_out_flat(root, files, seed=1):
+    """files empty files in root itself, 60% removable: the memory a single huge folder costs."""
+    rng = random.Random(seed)
+    os.makedirs(root)
+    for i in range(files):
+        ext = rng.choice(REMOVABLE) if rng.random() < 0.6 else rng.choice(KEPT)
+        open(os.path.join(root, "asset_%07d%s" % (i, ext)), "wb").close()
 
 
 def entries_below(root):
@@ -128,6 +140,14 @@ def measure_tree(size, runs, program, peak_memory, scratch):
     r = measure(lambda work: subprocess.run(["cp", "-a", template, work], check=True), runs, program, peak_memory, scratch)
     shutil.rmtree(template)
     return {**r, "files": size, "entries": entries}
+
+
+def measure_flat(size, runs, program, peak_memory, scratch):
+    template = os.path.join(scratch, "template")
+    lay_out_flat(template, size)
+    r = measure(lambda work: subprocess.run(["cp", "-a", template, work], check=True), runs, program, peak_memory, scratch)
+    shutil.rmtree(template)
+    return {**r, "files": size, "entries": size}
 
 
 def measure_chain(depth, runs, program, peak_memory, scratch):
@@ -251,6 +271,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--sizes", default="10000,100000", help="files per tree, comma-separated (e.g. 10000,100000,1000000)")
     parser.add_argument("--chain", type=int, default=16000, help="depth of the chain of nested folders (0: none)")
+    parser.add_argument("--flat", type=int, default=0, help="files in one single folder (0: none; e.g. 1000000)")
     parser.add_argument("--runs", type=int, default=5, help="counted runs per command and size, after one warm-up")
     build = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "native")
     parser.add_argument("--program", default=None, help="the program to time (default: the build's own)")
@@ -269,6 +290,9 @@ def main():
     for size in (int(s) for s in args.sizes.split(",") if s):
         with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
             report(str(size), measure_tree(size, args.runs, program, peak_memory, scratch))
+    if args.flat:
+        with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
+            report(f"flat {args.flat}", measure_flat(args.flat, args.runs, program, peak_memory, scratch))
     if args.chain:
         with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
             report(f"chain {args.chain}", measure_chain(args.chain, args.runs, program, peak_memory, scratch))
