@@ -13,6 +13,7 @@
 #include "platform/nt_calls-win32.h"
 #include "platform/nt_handle-win32.h"
 #include "platform/nt_status-win32.h"
+#include "platform/wide_path-win32.h"
 
 namespace platform {
 namespace {
@@ -107,6 +108,15 @@ std::optional<FileId> fileIdOf(HANDLE handle) {
   return id;
 }
 
+// Wine gives a file's device and inode as its volume and number: the same file, whatever names
+// lead to it.
+bool isSameFile(HANDLE a, HANDLE b) {
+  const std::optional<FileId> first = fileIdOf(a);
+  const std::optional<FileId> second = fileIdOf(b);
+  return first && second && first->volume == second->volume &&
+         std::memcmp(first->number, second->number, sizeof first->number) == 0;
+}
+
 }  // namespace
 
 // The kernel's own link to a process's working directory leads to that very folder, not to a
@@ -115,10 +125,13 @@ bool isHostWorkingDirectory(HANDLE folder) {
   const std::optional<ProcessFolder>& own = ownProcess();
   if (!own) return false;
   const Handle standing = openByNtName(own->entry(L"cwd").c_str());
-  if (!standing.get()) return false;
-  const std::optional<FileId> held = fileIdOf(folder);
-  const std::optional<FileId> host = fileIdOf(standing.get());
-  return held && host && held->volume == host->volume && std::memcmp(held->number, host->number, sizeof held->number) == 0;
+  return standing.get() && isSameFile(folder, standing.get());
+}
+
+bool isHostFolderAt(HANDLE folder, const std::string& linuxPath) {
+  const std::wstring ntPath = L"\\??" + wideText(linuxHostPath(linuxPath)).substr(3);  // "\??\unix\..."
+  const Handle there = openByNtName(ntPath.c_str());
+  return there.get() && isSameFile(folder, there.get());
 }
 
 // Wine's own name for a Linux path, as it names the folders it opens: "\\??\\" and a drive.

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "folders/system_folders.h"
-#include "platform/folder_identity.h"
+#include "platform/final_path-win32.h"
 #include "platform/folder_path.h"
 #include "platform/host_process-win32.h"
-#include "platform/linux_host-win32.h"
+#include "platform/nt_handle-win32.h"
 #include "platform/process.h"
 #include "platform/wide_path-win32.h"
 
@@ -29,12 +29,18 @@ std::wstring_view parentOf(std::wstring_view name) {
   return name.substr(0, cut > 0 && name[cut - 1] == L':' ? cut + 1 : cut);
 }
 
-// Whether the folder Wine names name (its identity, asked once) is the host's folder at
-// linuxPath: by Wine's name for that path, or where Wine does not tell it, by the identity of
-// the folder its Linux path reaches.
-bool isHostFolder(std::wstring_view name, const std::optional<FolderIdentity>& identity, const std::string& linuxPath) {
+// The folder Wine names name, opened only to ask about it; no handle when it cannot be opened.
+Handle openedToQuery(std::wstring_view name) {
+  const HANDLE handle = openToQuery(widePath(narrowText(name.data(), name.size())));
+  return Handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
+
+// Whether the folder Wine names name (held open as folder) is the host's folder at linuxPath:
+// by Wine's name for that path, or where Wine does not tell it, by device and inode, as the
+// Linux program compares them (a bind mount of "/usr/local" is "/usr/local").
+bool isHostFolder(std::wstring_view name, const Handle& folder, const std::string& linuxPath) {
   if (const std::optional<std::wstring> named = hostNtName(linuxPath); named && withoutPrefix(*named) == name) return true;
-  return identity && identifyFolder(linuxHostPath(linuxPath)) == identity;
+  return folder.get() && isHostFolderAt(folder.get(), linuxPath);
 }
 
 }  // namespace
@@ -48,18 +54,18 @@ void addLinuxSystemFolders(std::vector<ProtectedFolder>& folders, const std::str
   const std::wstring wide = wideText(*resolved);
   const std::wstring_view start = withoutPrefix(wide);
   const std::wstring_view parent = parentOf(start);
-  // Wine names the root of each mounted file system as the root of a drive, a folder handed in
-  // by a bind mount included, so what is mounted where needs no second look here.
-  const std::optional<FolderIdentity> parentIdentity = identifyFolder(narrowText(parent.data(), parent.size()));
+  // Wine names the root of each mounted file system as the root of a drive, refused as such; a
+  // folder bound elsewhere from inside one ("/usr/local" onto "/srv/x") is told by its inode.
+  const Handle parentFolder = openedToQuery(parent);
   for (const std::string_view systemFolder : folders::kSystemFolderParents) {
-    if (isHostFolder(parent, parentIdentity, std::string(systemFolder))) {
+    if (isHostFolder(parent, parentFolder, std::string(systemFolder))) {
       folders.push_back({FolderRole::osFolder, workingDirectory});
       break;
     }
   }
-  const std::optional<FolderIdentity> startIdentity = identifyFolder(*resolved);
+  const Handle startFolder = openedToQuery(start);
   for (const std::string_view gameFolder : folders::kSystemGameFolders) {
-    if (isHostFolder(start, startIdentity, std::string(gameFolder))) folders.push_back({FolderRole::osFolder, workingDirectory});
+    if (isHostFolder(start, startFolder, std::string(gameFolder))) folders.push_back({FolderRole::osFolder, workingDirectory});
   }
 }
 

@@ -767,16 +767,21 @@ class LinuxHostHomesUnderWine(TreeTestCase):
 @unittest.skipUnless(ON_WINDOWS, "the Linux program's own are tested in LinuxRoot")
 class LinuxSystemFoldersUnderWine(TreeTestCase):
     """Under Wine, in a private mount namespace with a Wine server of its own: temporary folders
-    bound over /opt and /usr/local, and a tmpfs standing for a USB drive whose root is bound once
-    more onto a folder of its own."""
+    bound over /opt and /usr/local, /usr/local and its games folder bound once more elsewhere, and
+    a tmpfs standing for a USB drive whose root is bound once more onto a folder of its own."""
 
     def test_the_hosts_system_folders_and_drive_roots_are_refused_and_the_games_in_them_swept(self):
         namespace = MountNamespace(self, for_wine=True)
         opt, local, usb = self.folder("opt"), self.folder("local"), self.folder("usb")
-        for folder in (opt, opt + "/G", local, local + "/tools", local + "/games", local + "/games/G"):
+        for folder in (opt, opt + "/G", local, local + "/tools", local + "/games", local + "/games/G", local + "/games/G2"):
             make_tree(folder, FIXTURE)
         namespace.mount("--bind", opt, "/opt")
         namespace.mount("--bind", local, "/usr/local")
+        # Wine names a folder bound from inside a file system by where it is bound: the same
+        # folder all the same, as the Linux program finds.
+        local_again, games_again = self.folder("local-again"), self.folder("games-again")
+        namespace.mount("--bind", "/usr/local", local_again)
+        namespace.mount("--bind", "/usr/local/games", games_again)
         namespace.mount("-t", "tmpfs", "tarnsweep-test", usb)
         files = " ".join(FIXTURE + ["Games/G/" + name for name in FIXTURE])
         made = namespace.run(["sh", "-c", 'cd "$0" && mkdir again && for f in %s; do mkdir -p "$(dirname "$f")" && '
@@ -790,6 +795,8 @@ class LinuxSystemFoldersUnderWine(TreeTestCase):
             ("/usr/local", "Z:\\usr\\local", os_folder),
             ("/usr/local/tools", "Z:\\usr\\local\\tools", os_folder),
             ("/usr/local/games", "Z:\\usr\\local\\games", os_folder),
+            (local_again + "/tools", on_z(local_again + "/tools"), os_folder),
+            (games_again, on_z(games_again), os_folder),
             (usb, on_z(usb), "the root of a drive"),
             (usb + "/again", on_z(usb + "/again"), "the root of a drive"),  # Wine names it so
         ]:
@@ -798,7 +805,7 @@ class LinuxSystemFoldersUnderWine(TreeTestCase):
                 self.assertEqual(server.run([PROGRAM], cwd=cwd), Result(1, b"", refusal(shown, reason)))
                 self.assertEqual(namespace.snapshot(self.tmp), before)
         for game, seen_here in [("/opt/G", opt + "/G"), ("/usr/local/games/G", local + "/games/G"),
-                                (usb + "/Games/G", usb + "/Games/G")]:
+                                (usb + "/Games/G", usb + "/Games/G"), (games_again + "/G2", local + "/games/G2")]:
             with self.subTest(game=game):
                 self.assertEqual(server.run([PROGRAM], cwd=game), Result(0, b"", b""))
                 self.assertEqual(sorted(namespace.snapshot(seen_here)), SWEPT)
