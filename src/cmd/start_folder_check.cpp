@@ -21,6 +21,8 @@ const char* roleText(platform::FolderRole role) {
     case FolderRole::notTheStart: return "not the folder the program was started in (Wine names another folder)";
     case FolderRole::wineLookalike:
       return "a folder Wine cannot tell apart from another one (a folder on its path has a sibling whose name ends in one more dot)";
+    case FolderRole::wineLookalikeUnknown:
+      return "a folder Wine may not tell apart from another one (a folder on its path cannot be listed to be sure)";
     case FolderRole::windows: return "the Windows folder";
     case FolderRole::system: return "the system folder";
     case FolderRole::programFiles: return "a Program Files folder";
@@ -89,8 +91,7 @@ std::optional<platform::FolderRole> startFolderRole(const platform::StartFolder&
       moreTelling(protectedRole({start.path(), start.identity()}, candidates), steamLibraryRoleOfStart(start.path()));
   if (role) return role;
   if (!start.isWhereTheProcessStands()) return platform::FolderRole::notTheStart;
-  if (platform::hasWineLookalikeOnPath(start.path())) return platform::FolderRole::wineLookalike;
-  return std::nullopt;
+  return platform::wineLookalikeRole(start.path());
 }
 
 }  // namespace

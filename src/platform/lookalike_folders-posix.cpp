@@ -3,6 +3,6 @@
 namespace platform {
 
 // Linux names are taken as they are: no two names of a folder read alike.
-bool hasWineLookalikeOnPath(const std::string&) { return false; }
+std::optional<FolderRole> wineLookalikeRole(const std::string&) { return std::nullopt; }
 
 }  // namespace platform

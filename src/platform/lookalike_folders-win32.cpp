@@ -11,12 +11,14 @@
 namespace platform {
 namespace {
 
-// True unless the system says that nothing is at path: an answer it cannot give counts as
-// something there.
-bool mayExist(const std::wstring& path) {
-  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+enum class Presence { absent, present, unknown };
+
+// Wine looks a name up in any letter case, and as it writes names (a byte that is not UTF-8
+// reads as U+FFFD), by listing the folder: where the folder cannot be listed it cannot say.
+Presence presenceOf(const std::wstring& path) {
+  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return Presence::present;
   const DWORD error = GetLastError();
-  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Presence::absent : Presence::unknown;
 }
 
 }  // namespace
@@ -24,18 +26,21 @@ bool mayExist(const std::wstring& path) {
 // The start as Wine resolves it ("\\?\Z:\x\game") gives every folder on its path; each one's
 // sibling with a dot added is asked for by an extended-length name, which Wine takes as it is.
 // Above the drive's root no path is written alike: Wine names a folder there by another drive.
-bool hasWineLookalikeOnPath(const std::string& workingDirectory) {
-  if (!runningUnderWine()) return false;
+std::optional<FolderRole> wineLookalikeRole(const std::string& workingDirectory) {
+  if (!runningUnderWine()) return std::nullopt;
   const std::optional<std::string> resolved = resolvedPath(workingDirectory);
-  if (!resolved) return true;
+  if (!resolved) return FolderRole::wineLookalikeUnknown;
   std::wstring path = wideText(*resolved);
   if (!path.starts_with(L"\\\\?\\")) path.insert(0, L"\\\\?\\");
   const std::size_t rootEnd = path.find(L'\\', 4);
   while (!path.empty() && path.back() == L'\\') path.pop_back();
+  std::optional<FolderRole> role;
   for (; rootEnd != std::wstring::npos && path.size() > rootEnd + 1; path.erase(path.rfind(L'\\'))) {
-    if (mayExist(path + L'.')) return true;
+    const Presence sibling = presenceOf(path + L'.');
+    if (sibling == Presence::present) return FolderRole::wineLookalike;
+    if (sibling == Presence::unknown) role = FolderRole::wineLookalikeUnknown;
   }
-  return false;
+  return role;
 }
 
 }  // namespace platform

@@ -84,6 +84,8 @@ TEST(StartFolderCheck, EachRefusalIsOneLineThatSaysWhy) {
       {FolderRole::osFolder, "Error: refusing to sweep P: it is a folder of the operating system\n"},
       {FolderRole::wineLookalike, "Error: refusing to sweep P: it is a folder Wine cannot tell apart from another one (a "
                                   "folder on its path has a sibling whose name ends in one more dot)\n"},
+      {FolderRole::wineLookalikeUnknown, "Error: refusing to sweep P: it is a folder Wine may not tell apart from another one "
+                                         "(a folder on its path cannot be listed to be sure)\n"},
   };
   for (const auto& [role, expected] : cases) {
     SCOPED_TRACE(expected);
