@@ -14,8 +14,9 @@ huge folder costs.
 
 With --windows it times the Windows program under Wine instead, against the plainest Windows
 sweep (bench/plain_sweep-win32.cpp: full paths, no link checks): first the cost of a start in
-an empty folder, time and peak memory, then the tree of 10,000 files and chains of 400 and
-1,000 nested folders with one removable file in each."""
+an empty folder, time and peak memory, then the tree of 10,000 files, chains of 400 and
+1,000 nested folders with one removable file in each, and one folder of 16,000 names ending in
+a dot."""
 
 import argparse
 import os
@@ -78,6 +79,14 @@ def lay_out_flat(root, files, seed=1):
     for i in range(files):
         ext = rng.choice(REMOVABLE) if rng.random() < 0.6 else rng.choice(KEPT)
         open(os.path.join(root, "asset_%07d%s" % (i, ext)), "wb").close()
+
+
+def lay_out_dotted(root, files):
+    """files empty files in root itself, every name ending in a dot (kept: its extension is the
+    lone dot), so that under Wine each may resolve like another: the cost of telling them apart."""
+    os.makedirs(root)
+    for i in range(files):
+        open(os.path.join(root, "asset_%07d." % i), "wb").close()
 
 
 def entries_below(root):
@@ -256,7 +265,8 @@ def main_windows(args):
               f"{r['peaks']['plain']} ({r['peaks']['tarnSweep'] / r['peaks']['plain']:.2f})")
         trees = [("10000 files", lambda root: lay_out(root, 10000)),
                  ("chain of 400 folders", lambda root: lay_out_chain(root, 400)),
-                 ("chain of 1000 folders", lambda root: lay_out_chain(root, 1000))]
+                 ("chain of 1000 folders", lambda root: lay_out_chain(root, 1000)),
+                 ("16000 names ending in .", lambda root: lay_out_dotted(root, 16000))]
         for name, lay_out_template in [] if args.startup_only else trees:
             with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
                 r = measure_windows(name, lay_out_template, args.runs, commands, env, scratch)

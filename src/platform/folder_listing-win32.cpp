@@ -2,7 +2,9 @@
 
 #include <winternl.h>
 
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 #include "names/listed_name.h"
 #include "names/reparse_tag.h"
@@ -52,24 +54,29 @@ void addEntries(const void* buffer, Listing& listing, ListedNaming& naming, std:
 
 // Notes the listed names that resolve like another listed name: names that are the same once
 // Wine 8 has dropped their trailing dots and spaces. Of two such names at least one ends in a
-// dot or a space, so a folder without those has none and costs one pass.
+// dot or a space, so a folder without those has none and costs one pass; with them, the names
+// are counted by how they resolve, so a huge folder of them costs no more than two passes.
 void noteLookalikes(const Listing& listing, const std::vector<LONGLONG>& ids, std::vector<Lookalike>& lookalikes) {
   const auto leafOf = [&](std::size_t i) { return names::asLastElement(listing.name(i)); };
   const auto trimmed = [&](std::size_t i) { return leafOf(i).size() != listing.name(i).size(); };
-  std::vector<std::size_t> dotted;
+  struct Count {
+    std::size_t all = 0;
+    std::size_t trimmed = 0;
+  };
+  std::unordered_map<std::string_view, Count> byLeaf;
   for (std::size_t i = 0; i < listing.size(); ++i) {
-    if (trimmed(i)) dotted.push_back(i);
+    if (trimmed(i)) byLeaf[leafOf(i)].trimmed++;
   }
-  for (std::size_t i = 0; i < listing.size() && !dotted.empty(); ++i) {
-    const std::string_view leaf = leafOf(i);
-    const auto alike = [&](std::size_t j) { return j != i && leafOf(j) == leaf; };
-    bool found = false;
-    if (trimmed(i)) {
-      for (std::size_t j = 0; j < listing.size() && !found; ++j) found = alike(j);
-    } else {
-      for (std::size_t j : dotted) found = found || alike(j);
-    }
-    if (found) lookalikes.push_back({std::string(listing.name(i)), ids[i]});
+  if (byLeaf.empty()) return;
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    const auto found = byLeaf.find(leafOf(i));
+    if (found != byLeaf.end()) found->second.all++;
+  }
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    const auto found = byLeaf.find(leafOf(i));
+    if (found == byLeaf.end()) continue;
+    // A trimmed name is alike with any other name of its leaf; an untrimmed one with a trimmed one.
+    if (trimmed(i) ? found->second.all > 1 : found->second.trimmed > 0) lookalikes.push_back({std::string(listing.name(i)), ids[i]});
   }
 }
 

@@ -209,8 +209,11 @@ SystemFolderStack::SystemFolderStack(StartFolder start) : state_(std::make_uniqu
   if (!taken) return;
   Handle handle(reinterpret_cast<HANDLE>(*taken));
   if (state.wine) {
+    // Wine writes a byte that is not UTF-8 as U+FFFD, as it writes any other byte in its place:
+    // below such a start a link into a sibling differing there resolves like an entry of the
+    // tree. Without a prefix the guard lets nothing pass, so nothing goes below it.
     const std::u16string_view resolved = state.wine->resolvedName(handle.get()).value_or(u"");
-    state.resolvedPrefixes.assign(resolved.begin(), resolved.end());
+    if (resolved.find(u'\uFFFD') == std::u16string_view::npos) state.resolvedPrefixes.assign(resolved.begin(), resolved.end());
   }
   state.paths = std::move(path);
   State::HeldFolder& folder = state.held.emplace_back();

@@ -244,6 +244,21 @@ class NamesWineResolvesAlike(TreeTestCase):
         self.assertIn(left, [sorted(["m\udcff", "m\udcff/keep.exe", "m\udcfe", "m\udcfe/keep.exe", log])
                              for log in ("m\udcff/x.log", "m\udcfe/y.log")])
 
+    def test_links_into_a_sibling_of_the_start_differing_in_a_byte_that_is_not_utf8_reach_nothing(self):
+        # Wine writes the start and its sibling differing only in such a byte alike (U+FFFD), so
+        # a link into the sibling resolves like an entry of the tree. Under Wine nothing below
+        # such a start can be proven the entry listed, so nothing goes; Linux removes the links.
+        beside = self.folder("gam\udcff")
+        make_tree(beside, ["precious.log"], folders=["empty"])
+        game = self.folder("gam\udcfe")
+        make_tree(game, ["a.log", "keep.exe"])
+        for name in ["precious.log", "empty"]:
+            os.symlink("../gam\udcff/" + name, os.path.join(game, name))
+        before = snapshot(beside)
+        self.assertSilentSuccess(run(cwd=game, timeout=60))
+        self.assertEqual(snapshot(beside), before)
+        self.assertEqual(sorted(snapshot(game)), ["a.log", "empty", "keep.exe", "precious.log"] if ON_WINDOWS else ["keep.exe"])
+
 
 @unittest.skipUnless(ON_WINDOWS, "only Wine lists a Unix name holding a backslash to a Windows program")
 class NamesHoldingSeparators(TreeTestCase):
