@@ -22,7 +22,8 @@ const char* roleText(platform::FolderRole role) {
     case FolderRole::wineLookalike:
       return "a folder Wine cannot tell apart from another one (a folder on its path has a sibling whose name ends in one more dot)";
     case FolderRole::wineLookalikeUnknown:
-      return "a folder Wine may not tell apart from another one (a folder on its path cannot be listed to be sure)";
+      return "a folder Wine may not tell apart from another one (a name on its path is not UTF-8, or a folder on it cannot be "
+             "listed)";
     case FolderRole::windows: return "the Windows folder";
     case FolderRole::system: return "the system folder";
     case FolderRole::programFiles: return "a Program Files folder";

@@ -31,6 +31,9 @@ std::optional<FolderRole> wineLookalikeRole(const std::string& workingDirectory)
   const std::optional<std::string> resolved = resolvedPath(workingDirectory);
   if (!resolved) return FolderRole::wineLookalikeUnknown;
   std::wstring path = wideText(*resolved);
+  // Wine writes every byte that is not UTF-8 as U+FFFD: a sibling differing only there reads
+  // alike, and no name asked for can tell.
+  if (path.find(L'\uFFFD') != std::wstring::npos) return FolderRole::wineLookalikeUnknown;
   if (!path.starts_with(L"\\\\?\\")) path.insert(0, L"\\\\?\\");
   const std::size_t rootEnd = path.find(L'\\', 4);
   while (!path.empty() && path.back() == L'\\') path.pop_back();

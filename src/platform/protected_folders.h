@@ -16,7 +16,7 @@ enum class FolderRole {
   shareRoot,        // the root of a network share ("\\server\share\")
   notTheStart,      // under Wine: the folder Wine names is not the one the process stands in
   wineLookalike,    // under Wine: a folder on its path has a sibling Wine names alike ("game" and "game.")
-  wineLookalikeUnknown,  // under Wine: whether it has cannot be told (a folder on its path cannot be listed)
+  wineLookalikeUnknown,  // under Wine: whether it has cannot be told (a name that is not UTF-8, a folder not listable)
   windows,          // the Windows folder
   system,           // its system folder
   programFiles,     // a Program Files folder

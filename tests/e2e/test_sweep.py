@@ -246,8 +246,9 @@ class NamesWineResolvesAlike(TreeTestCase):
 
     def test_links_into_a_sibling_of_the_start_differing_in_a_byte_that_is_not_utf8_reach_nothing(self):
         # Wine writes the start and its sibling differing only in such a byte alike (U+FFFD), so
-        # a link into the sibling resolves like an entry of the tree. Under Wine nothing below
-        # such a start can be proven the entry listed, so nothing goes; Linux removes the links.
+        # a link into the sibling resolves like an entry of the tree. Under Wine such a start is
+        # refused (and were it not, nothing below it could pass the guard); Linux removes the
+        # links.
         beside = self.folder("gam\udcff")
         make_tree(beside, ["precious.log"], folders=["empty"])
         game = self.folder("gam\udcfe")
@@ -255,7 +256,14 @@ class NamesWineResolvesAlike(TreeTestCase):
         for name in ["precious.log", "empty"]:
             os.symlink("../gam\udcff/" + name, os.path.join(game, name))
         before = snapshot(beside)
-        self.assertSilentSuccess(run(cwd=game, timeout=60))
+        result = run(cwd=game, timeout=60)
+        if ON_WINDOWS:
+            self.assertEqual((result.status, result.stdout), (1, b""))
+            self.assertTrue(result.stderr.startswith(b"Error: refusing to sweep ") and result.stderr.endswith(
+                b": it is a folder Wine may not tell apart from another one (a name on its path is not UTF-8, or a "
+                b"folder on it cannot be listed)\n"), result.stderr)
+        else:
+            self.assertSilentSuccess(result)
         self.assertEqual(snapshot(beside), before)
         self.assertEqual(sorted(snapshot(game)), ["a.log", "empty", "keep.exe", "precious.log"] if ON_WINDOWS else ["keep.exe"])
 

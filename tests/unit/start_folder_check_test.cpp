@@ -85,7 +85,7 @@ TEST(StartFolderCheck, EachRefusalIsOneLineThatSaysWhy) {
       {FolderRole::wineLookalike, "Error: refusing to sweep P: it is a folder Wine cannot tell apart from another one (a "
                                   "folder on its path has a sibling whose name ends in one more dot)\n"},
       {FolderRole::wineLookalikeUnknown, "Error: refusing to sweep P: it is a folder Wine may not tell apart from another one "
-                                         "(a folder on its path cannot be listed to be sure)\n"},
+                                         "(a name on its path is not UTF-8, or a folder on it cannot be listed)\n"},
   };
   for (const auto& [role, expected] : cases) {
     SCOPED_TRACE(expected);
