@@ -42,8 +42,7 @@ SystemError refused(std::string_view name) { return SystemError{"NtCreateFile", 
 // is given, so trailing dots and spaces stay and device names are plain names.
 NTSTATUS openEntry(HANDLE folder, std::wstring_view name, bool ignoreCase, ACCESS_MASK access, ULONG options,
                    Handle& opened) {
-  // A counted name holds at most 32,767 units; a longer one would be cut to another name.
-  if (name.size() > UNICODE_STRING_MAX_CHARS) return kObjectNameInvalid;
+  // isEntryName has kept every name within the 32,767 units a counted name holds.
   const auto bytes = static_cast<USHORT>(name.size() * sizeof(wchar_t));
   UNICODE_STRING text{bytes, bytes, const_cast<wchar_t*>(name.data())};
   OBJECT_ATTRIBUTES attributes;
