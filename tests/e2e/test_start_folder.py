@@ -45,17 +45,23 @@ def namespaces_refused():
     return None if probe.returncode == 0 else "mount namespaces are not permitted here"
 
 
+def wine_start_failed(result):
+    """Wine, now and then, fails a start before the program has run: it ends with status 1 and
+    no word (as harness.run says), or cmd says it could not start the program. None of the
+    programs started here ends with 1 without a word, nor writes that line."""
+    status, stdout, _ = result
+    return status == 1 and (result == (1, b"", b"") or stdout.startswith(b"Application could not be started"))
+
+
 def completed(args, cwd, env=None):
     environment = dict(os.environ)
     environment.update(env or {})
     for attempt in range(2):
         done = subprocess.run(args, cwd=cwd, env=environment, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         result = (done.returncode, done.stdout, done.stderr)
-        if attempt or not (ON_WINDOWS and result == (1, b"", b"")):
+        if attempt or not (ON_WINDOWS and wine_start_failed(result)):
             return result
-        # Wine, under heavy load, may end a start with status 1 before the program has run, as
-        # harness.run says; none of the programs started here ends with 1 without a word.
-        print("test_start_folder: Wine ended a start with status 1 and no output; starting it once more", file=sys.stderr)
+        print("test_start_folder: Wine did not start the program; starting it once more", file=sys.stderr)
     return result
 
 
