@@ -35,6 +35,7 @@ start_check::Answer<std::string> linuxHostFile(std::string_view linuxPath) {
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Text::nothing();
+    if (error == ERROR_ACCESS_DENIED) return Text::denied("access denied");
     return Text::unknown("system error " + std::to_string(error));
   }
   // Read to its end rather than by its size: the kernel's own files (the mount table) tell none.

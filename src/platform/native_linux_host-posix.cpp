@@ -49,7 +49,10 @@ std::optional<start_check::FolderPlace> placeOf(const char* path, int* error) {
 Answer<std::string> readWhole(const std::string& path) {
   constexpr std::size_t kLimit = 64 << 20;
   const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (file < 0) return isPlainlyMissing(errno) ? Answer<std::string>::nothing() : Answer<std::string>::unknown(std::strerror(errno));
+  if (file < 0) {
+    if (isPlainlyMissing(errno)) return Answer<std::string>::nothing();
+    return errno == EACCES ? Answer<std::string>::denied(std::strerror(errno)) : Answer<std::string>::unknown(std::strerror(errno));
+  }
   struct stat status;
   Answer<std::string> answer = Answer<std::string>::nothing();
   if (fstat(file, &status) != 0) {

@@ -124,7 +124,8 @@ constexpr DerivedAnchor kDerivedAnchors[] = {
     {A::profile, "Documents", A::documents},
 };
 
-constexpr Entry kSteamLibraryEntries[] = {{"steamapps/common", EntryKind::folder}};
+// Written as older libraries spell it; matched in any letter case.
+constexpr Entry kSteamLibraryEntries[] = {{"SteamApps/Common", EntryKind::folder}};
 constexpr Entry kWinePrefixEntries[] = {{"system.reg", EntryKind::file}, {"drive_c", EntryKind::folder}};
 
 constexpr ContentAnchor kContentAnchors[] = {

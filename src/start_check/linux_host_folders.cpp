@@ -38,10 +38,10 @@ class Findings {
     for (const std::string_view below : fixedFoldersBelow(anchor)) name(anchor, text::joinedPath(path, below), std::string(below));
   }
   // The text of a file a check needs; nothing when there is none, and a check left undone when
-  // it cannot be read.
-  std::optional<std::string> fileText(const std::string& path, Role question) {
+  // it cannot be read. Settings the caller may not read (another user's) name none of its folders.
+  std::optional<std::string> fileText(const std::string& path, Role question, bool settings = false) {
     Answer<std::string> text = host_.fileText(path);
-    if (!text.known()) leaveUndone(question, path + ": " + text.failure());
+    if (!text.known() && !(settings && text.denied())) leaveUndone(question, path + ": " + text.failure());
     return text.value();
   }
   void leaveUndone(Role question, std::string reason) {
@@ -129,8 +129,8 @@ void nameOwnFolders(Findings& findings, const Homes& homes) {
   if (std::optional<std::string> prefix = absoluteVariable(findings, "WINEPREFIX")) findings.name(Anchor::winePrefix, *prefix);
   for (const std::string& home : homes.own) {
     findings.nameWithFoldersBelow(Anchor::ownHome, home);
-    nameUserDirs(findings, home, findings.fileText(text::joinedPath(home, ".config/user-dirs.dirs"), Role::personalFolder).value_or(""));
-    if (configHome) nameUserDirs(findings, home, findings.fileText(text::joinedPath(*configHome, "user-dirs.dirs"), Role::personalFolder).value_or(""));
+    nameUserDirs(findings, home, findings.fileText(text::joinedPath(home, ".config/user-dirs.dirs"), Role::personalFolder, true).value_or(""));
+    if (configHome) nameUserDirs(findings, home, findings.fileText(text::joinedPath(*configHome, "user-dirs.dirs"), Role::personalFolder, true).value_or(""));
     for (std::optional<std::string> above = parentByText(plain(home)); above; above = parentByText(*above)) {
       findings.name(Anchor::aboveOwnHome, *above);
     }
@@ -140,13 +140,15 @@ void nameOwnFolders(Findings& findings, const Homes& homes) {
   }
 }
 
-// The folder the homes of several users lie in ("/home", "/srv/home"), unless it is among the
-// system's own folders (their users' homes, "/var/lib/colord", are refused as what they are).
-bool holdsHomesOfUsers(const std::string& parent) {
-  for (const std::string_view system : {"/", "/usr", "/usr/local", "/var"}) {
-    if (parent == system || parentByText(parent) == std::string(system)) return false;
-  }
-  return true;
+// The system's own users have homes among its folders ("/var/lib/colord", "/usr/games",
+// "/nonexistent"): the folders that hold those are refused as what they are, not as folders of
+// homes. A person's home lies elsewhere ("/home", "/srv/homes", "/mnt/data/users").
+bool isAPersonsHome(std::string_view home) {
+  const std::vector<std::string> names = text::namesSeparatedBy(home, "/");
+  if (names.size() < 2) return false;
+  constexpr std::string_view kSystemsOwn[] = {"bin",   "boot",   "dev", "efi", "etc", "lib",  "lib32",
+                                              "lib64", "libx32", "proc", "run", "sbin", "sys", "usr", "var"};
+  return std::find(std::begin(kSystemsOwn), std::end(kSystemsOwn), names[0]) == std::end(kSystemsOwn);
 }
 
 // Other users' homes are compared by their texts, their parents' links resolved, so that
@@ -173,6 +175,7 @@ OtherHomes judgeOtherHomes(Findings& findings, const FolderChain& chain, const s
     const std::string lexical = plain(home);
     const std::optional<std::string> parent = parentByText(lexical);
     if (!parent) continue;  // "/" is refused as what it is
+    const bool aPersons = isAPersonsHome(lexical);
     auto [cached, fresh] = resolvedParents.try_emplace(*parent);
     if (fresh) cached->second = findings.host().resolvedNear(*parent);
     std::vector<std::string> texts{lexical};
@@ -181,7 +184,8 @@ OtherHomes judgeOtherHomes(Findings& findings, const FolderChain& chain, const s
       if (const auto found = onChain.find(text); found != onChain.end()) judged.placed.push_back({Anchor::otherHome, {}, found->second});
       for (const std::string& start : startTexts) {
         const std::optional<std::string> textParent = parentByText(text);
-        if (textParent == start && holdsHomesOfUsers(start)) judged.role = moreTelling(judged.role, Role::userProfiles);
+        if (!aPersons) continue;
+        if (textParent == start) judged.role = moreTelling(judged.role, Role::userProfiles);
         if (start != "/" && text.size() > start.size() + 1 && text.starts_with(start + '/')) {
           judged.role = moreTelling(judged.role, Role::aboveHomes);
         }
@@ -196,7 +200,7 @@ void nameFoldersOfOtherHomes(Findings& findings, const FolderChain& chain, const
   for (const PlacedAnchor& home : placed) {
     const std::string& path = chain.folders[home.at].path;
     findings.nameWithFoldersBelow(Anchor::otherHome, path);
-    nameUserDirs(findings, path, findings.fileText(text::joinedPath(path, ".config/user-dirs.dirs"), Role::personalFolder).value_or(""));
+    nameUserDirs(findings, path, findings.fileText(text::joinedPath(path, ".config/user-dirs.dirs"), Role::personalFolder, true).value_or(""));
   }
 }
 

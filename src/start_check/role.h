@@ -31,8 +31,8 @@ enum class Role {
   steamGames,            // steamapps\common, where every game of the library is installed
   steamappsInner,        // any other folder inside steamapps that is not inside a game's folder
   launcherGames,         // a launcher's folder of games (~/Games, "C:\GOG Games") and its own folders
-  removableDrives,       // the folder removable drives are mounted in (/media, /run/media/USER)
   mountRoot,             // the root of a mounted file system (a USB drive, a partition)
+  removableDrives,       // the folder removable drives are mounted in (/media, /run/media/USER)
   osFolder,              // a folder of the operating system ("/etc", "/usr/bin", "/var/lib")
 };
 
