@@ -128,12 +128,6 @@ bool isHostWorkingDirectory(HANDLE folder) {
   return standing.get() && isSameFile(folder, standing.get());
 }
 
-bool isHostFolderAt(HANDLE folder, const std::string& linuxPath) {
-  const std::wstring ntPath = L"\\??" + wideText(linuxHostPath(linuxPath)).substr(3);  // "\??\unix\..."
-  const Handle there = openByNtName(ntPath.c_str());
-  return there.get() && isSameFile(folder, there.get());
-}
-
 // Wine's own name for a Linux path, as it names the folders it opens: "\\??\\" and a drive.
 std::optional<std::wstring> hostNtName(const std::string& linuxPath) {
   using DosFileName = WCHAR*(CDECL*)(const char*);
@@ -183,8 +177,13 @@ std::optional<std::vector<start_check::Mount>> hostMounts() {
 std::optional<start_check::FolderIdentity> hostIdentityOf(HANDLE folder) {
   const std::optional<FileId> id = fileIdOf(folder);
   if (!id) return std::nullopt;
-  std::string key = "host:" + std::to_string(id->volume) + ":";
-  for (const BYTE byte : id->number) key += std::to_string(byte) + ".";
+  std::string key = "host:";
+  const auto addHex = [&](const BYTE* bytes, std::size_t count) {
+    for (std::size_t at = 0; at < count; ++at) (key += "0123456789abcdef"[bytes[at] >> 4]) += "0123456789abcdef"[bytes[at] & 15];
+  };
+  addHex(reinterpret_cast<const BYTE*>(&id->volume), sizeof id->volume);
+  key += ':';
+  addHex(id->number, sizeof id->number);
   return start_check::FolderIdentity{std::move(key)};
 }
 

@@ -21,10 +21,6 @@ namespace platform {
 // it is another one or that cannot be told.
 bool isHostWorkingDirectory(HANDLE folder);
 
-// True when the open folder is the host's folder at linuxPath: the same file of the same
-// device, as the Linux program compares folders, so a bind mount of it counts as it.
-bool isHostFolderAt(HANDLE folder, const std::string& linuxPath);
-
 // The real user id of the process on the host: whose home the caller's is, as the Linux
 // program asks; none when it cannot be told.
 std::optional<std::uint32_t> hostUserId();

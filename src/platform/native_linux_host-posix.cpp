@@ -217,7 +217,7 @@ std::optional<std::string> NativeLinuxHost::physicalNear(const std::string& path
   return current;
 }
 
-std::optional<start_check::FolderIdentity> NativeLinuxHost::identifyNear(const std::string& path) {
+std::optional<start_check::FolderIdentity> NativeLinuxHost::identify(const std::string& path) {
   const std::optional<std::string> physical = physicalNear(path);
   struct stat status;
   if (!physical || stat(physical->c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;

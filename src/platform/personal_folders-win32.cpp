@@ -45,7 +45,7 @@ const RecordedFolder kPublicFolders[] = {
     {L"Common AppData", Anchor::applicationDataFolder},  // ProgramData
 };
 
-void addFolders(NamedFolders& folders, std::span<const RecordedFolder> table, RegistryRoot root) {
+void addFolders(start_check::NamedFolderList& folders, std::span<const RecordedFolder> table, RegistryRoot root) {
   for (const wchar_t* path : kShellFolderKeys) {
     const RegistryKey key(root, path);
     for (const RecordedFolder& folder : table) folders.add(folder.anchor, absoluteFolder(key.text(folder.value)));
@@ -54,7 +54,7 @@ void addFolders(NamedFolders& folders, std::span<const RecordedFolder> table, Re
 
 }  // namespace
 
-void addRecordedPersonalFolders(NamedFolders& folders) {
+void addRecordedPersonalFolders(start_check::NamedFolderList& folders) {
   addFolders(folders, kOwnFolders, RegistryRoot::currentUser);
   addFolders(folders, kPublicFolders, RegistryRoot::machine);
 }

@@ -11,6 +11,7 @@
 #include "platform/lookalike_folders.h"
 #include "platform/process.h"
 #include "platform/registry-win32.h"
+#include "platform/working_directory.h"
 #include "platform/wide_path-win32.h"
 #include "start_check/rule_matching.h"
 #include "text/path_names.h"
@@ -50,7 +51,7 @@ std::string withoutExtendedPrefix(std::string path) {
 }
 
 // The root of the drive, mounted volume or share that path lies on.
-void addRootOf(NamedFolders& folders, const std::string& path) {
+void addRootOf(start_check::NamedFolderList& folders, const std::string& path) {
   const std::wstring wide = widePath(path);
   std::wstring root(wide.size() + MAX_PATH, L'\0');
   if (!GetVolumePathNameW(wide.c_str(), root.data(), static_cast<DWORD>(root.size()))) return;
@@ -58,7 +59,7 @@ void addRootOf(NamedFolders& folders, const std::string& path) {
 }
 
 // A profile of the caller, and every folder above it both by its name and as it is on disk.
-void addOwnProfile(NamedFolders& folders, const std::string& profile) {
+void addOwnProfile(start_check::NamedFolderList& folders, const std::string& profile) {
   folders.addWithFoldersBelow(Anchor::ownProfile, profile);
   for (std::optional<std::string> above = start_check::parentByText(profile); above;
        above = start_check::parentByText(*above)) {
@@ -73,7 +74,7 @@ void addOwnProfile(NamedFolders& folders, const std::string& profile) {
   }
 }
 
-void addSystemFolders(NamedFolders& folders) {
+void addSystemFolders(start_check::NamedFolderList& folders) {
   folders.add(Anchor::windowsFolder, systemFolder(GetWindowsDirectoryW));
   folders.add(Anchor::systemFolder, systemFolder(GetSystemDirectoryW));
   folders.add(Anchor::systemFolder, systemFolder(GetSystemWow64DirectoryW));
@@ -88,7 +89,7 @@ void addSystemFolders(NamedFolders& folders) {
 
 // The profiles folder and every profile the system lists: the caller's own, and those of the
 // others with the public and default ones.
-void addProfiles(NamedFolders& folders) {
+void addProfiles(start_check::NamedFolderList& folders) {
   const RegistryKey list(RegistryRoot::machine, kProfileList);
   folders.add(Anchor::profilesFolder, absoluteFolder(list.text(L"ProfilesDirectory")));
   folders.add(Anchor::applicationDataFolder, absoluteFolder(list.text(L"ProgramData")));
@@ -111,21 +112,6 @@ void addProfiles(NamedFolders& folders) {
 
 }  // namespace
 
-void NamedFolders::add(Anchor anchor, const std::optional<std::string>& path, std::string below) {
-  if (!path || !seen_.insert(std::to_string(static_cast<int>(anchor)) + '\n' + below + '\n' + *path).second) return;
-  folders_.push_back({anchor, std::move(below), *path, identifyFolder(*path)});
-}
-
-void NamedFolders::addWithFoldersBelow(Anchor anchor, const std::string& path) {
-  add(anchor, path);
-  for (const std::string_view below : start_check::fixedFoldersBelow(anchor)) {
-    std::string folder = path;
-    if (!folder.ends_with('\\')) folder += '\\';
-    for (const char c : below) folder += c == '/' ? '\\' : c;
-    add(anchor, folder, std::string(below));
-  }
-}
-
 // The start as the system resolves it, with each folder above it up to its drive's root.
 Answer<start_check::FolderChain> WindowsFolders::startChain() {
   const std::optional<std::string> resolved = resolvedPath(start_.path());
@@ -146,17 +132,21 @@ Answer<start_check::FolderChain> WindowsFolders::startChain() {
   return Answer<start_check::FolderChain>::of(std::move(chain));
 }
 
-std::vector<start_check::NamedFolder> WindowsFolders::namedFolders() {
-  NamedFolders folders;
+void WindowsFolders::nameFolders(start_check::NamedFolderList& folders) {
   addRootOf(folders, start_.path());
   if (const std::optional<std::string> resolved = resolvedPath(start_.path())) addRootOf(folders, *resolved);
   addSystemFolders(folders);
   addProfiles(folders);
   addRecordedPersonalFolders(folders);
-  return folders.take();
 }
 
+std::optional<start_check::FolderIdentity> WindowsFolders::identify(const std::string& path) { return identifyFolder(path); }
+
 Answer<bool> WindowsFolders::holds(const std::string& folder, std::span<const start_check::Entry> entries) {
+  return holdsEntries(folder, entries);
+}
+
+Answer<bool> holdsEntries(const std::string& folder, std::span<const start_check::Entry> entries) {
   for (const start_check::Entry& entry : entries) {
     std::string path = folder;
     if (!path.ends_with('\\')) path += '\\';

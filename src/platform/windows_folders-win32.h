@@ -1,8 +1,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_set>
-#include <vector>
 
 #include "platform/start_folder.h"
 #include "start_check/windows_system.h"
@@ -17,7 +15,8 @@ class WindowsFolders : public start_check::WindowsSystem {
   WindowsFolders(const StartFolder& start, bool underWine) : start_(start), underWine_(underWine) {}
 
   start_check::Answer<start_check::FolderChain> startChain() override;
-  std::vector<start_check::NamedFolder> namedFolders() override;
+  void nameFolders(start_check::NamedFolderList& folders) override;
+  std::optional<start_check::FolderIdentity> identify(const std::string& path) override;
   start_check::Answer<bool> holds(const std::string& folder, std::span<const start_check::Entry> entries) override;
   std::optional<start_check::WineStartProblem> wineStartProblem() override;
 
@@ -26,21 +25,12 @@ class WindowsFolders : public start_check::WindowsSystem {
   bool underWine_;
 };
 
-// Gathers named folders, each (anchor, place below it, path) once, identified as it comes.
-class NamedFolders {
- public:
-  void add(start_check::Anchor anchor, const std::optional<std::string>& path, std::string below = {});
-  // The anchor's folder and each one the rules name below it, each looked up by its own path.
-  void addWithFoldersBelow(start_check::Anchor anchor, const std::string& path);
-  std::vector<start_check::NamedFolder> take() { return std::move(folders_); }
-
- private:
-  std::vector<start_check::NamedFolder> folders_;
-  std::unordered_set<std::string> seen_;
-};
+// Whether the folder at a Windows path holds every one of entries, names in any letter case; an
+// entry the caller may not reach counts as none, as the sweep could not reach it either.
+start_check::Answer<bool> holdsEntries(const std::string& folder, std::span<const start_check::Entry> entries);
 
 // The user's own folders as the shell records them (Desktop, Documents, Saved Games, AppData,
 // ...), the public profile's too.
-void addRecordedPersonalFolders(NamedFolders& folders);
+void addRecordedPersonalFolders(start_check::NamedFolderList& folders);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/linux_host-win32.h"
 #include "platform/nt_handle-win32.h"
 #include "platform/wide_path-win32.h"
+#include "platform/windows_folders-win32.h"
 #include "start_check/rule_matching.h"
 #include "text/lexical_path.h"
 #include "text/path_names.h"
@@ -30,9 +31,9 @@ std::optional<start_check::FolderIdentity> hostIdentityAt(const std::string& lin
 std::optional<std::string> hostResolved(const std::string& windowsPath) {
   const std::optional<std::string> resolved = resolvedPath(windowsPath);
   if (!resolved) return std::nullopt;
-  std::optional<std::string> linux = linuxPathOf(*resolved);
-  if (!linux || !linux->starts_with('/')) return std::nullopt;
-  return text::lexicallyNormal(*linux);
+  std::optional<std::string> unixPath = linuxPathOf(*resolved);
+  if (!unixPath || !unixPath->starts_with('/')) return std::nullopt;
+  return text::lexicallyNormal(*unixPath);
 }
 
 // The folder at path and each one above it by its text, with what the host knows each by.
@@ -90,12 +91,12 @@ bool WineLinuxHost::isNear(const std::string& path) {
   const start_check::Mount* mount = start_check::mountHolding(**mounts_, text::lexicallyNormal(path));
   if (!mount) return true;
   return std::any_of(chainMounts_.begin(), chainMounts_.end(), [&](std::uint64_t id) {
-    const start_check::Mount* near = start_check::mountWithId(**mounts_, id);
-    return id == mount->id || (near && near->device == mount->device);
+    const start_check::Mount* onChain = start_check::mountWithId(**mounts_, id);
+    return id == mount->id || (onChain && onChain->device == mount->device);
   });
 }
 
-std::optional<start_check::FolderIdentity> WineLinuxHost::identifyNear(const std::string& path) {
+std::optional<start_check::FolderIdentity> WineLinuxHost::identify(const std::string& path) {
   if (!path.starts_with('/') || !isNear(path)) return std::nullopt;
   return hostIdentityAt(path);
 }
@@ -107,20 +108,7 @@ std::optional<std::string> WineLinuxHost::resolvedNear(const std::string& path) 
 
 // Wine looks every name up in any letter case itself.
 Answer<bool> WineLinuxHost::holds(const std::string& folder, std::span<const start_check::Entry> entries, bool) {
-  for (const start_check::Entry& entry : entries) {
-    const DWORD attributes = GetFileAttributesW(wideText(linuxHostPath(text::joinedPath(folder, entry.path))).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_ACCESS_DENIED) {
-        return Answer<bool>::of(false);
-      }
-      return Answer<bool>::unknown("system error " + std::to_string(error));
-    }
-    if (((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != (entry.kind == start_check::EntryKind::folder)) {
-      return Answer<bool>::of(false);
-    }
-  }
-  return Answer<bool>::of(true);
+  return holdsEntries(linuxHostPath(folder), entries);
 }
 
 // Wine names the root of each mounted file system as the root of a drive, which the Windows

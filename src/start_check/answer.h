@@ -11,29 +11,25 @@ namespace start_check {
 template <typename T>
 class Answer {
  public:
-  static Answer of(T value) { return Answer(std::move(value), {}); }
-  static Answer nothing() { return Answer({}, {}); }
-  static Answer unknown(std::string reason) { return Answer({}, std::move(reason)); }
+  static Answer of(T value) { return Answer(std::move(value), State::known, {}); }
+  static Answer nothing() { return Answer({}, State::known, {}); }
+  static Answer unknown(std::string reason) { return Answer({}, State::unknown, std::move(reason)); }
   // Cannot tell because the caller may not look there.
-  static Answer denied(std::string reason) {
-    Answer answer({}, std::move(reason));
-    answer.denied_ = true;
-    return answer;
-  }
+  static Answer denied(std::string reason) { return Answer({}, State::denied, std::move(reason)); }
 
-  bool known() const { return !failure_; }
+  bool known() const { return state_ == State::known; }
   const std::optional<T>& value() const { return value_; }
   // Why it cannot tell; empty when it can.
-  const std::string& failure() const { return failure_ ? *failure_ : kNone; }
-  bool denied() const { return denied_; }
+  const std::string& failure() const { return failure_; }
+  bool denied() const { return state_ == State::denied; }
 
  private:
-  Answer(std::optional<T> value, std::optional<std::string> failure)
-      : value_(std::move(value)), failure_(std::move(failure)) {}
-  inline static const std::string kNone;
+  enum class State { known, unknown, denied };
+  Answer(std::optional<T> value, State state, std::string failure)
+      : value_(std::move(value)), state_(state), failure_(std::move(failure)) {}
   std::optional<T> value_;
-  std::optional<std::string> failure_;
-  bool denied_ = false;
+  State state_;
+  std::string failure_;
 };
 
 }  // namespace start_check

@@ -9,15 +9,15 @@
 #include "start_check/folder_chain.h"
 #include "start_check/folder_rules.h"
 #include "start_check/mount_root.h"
+#include "start_check/named_folders.h"
 
 namespace start_check {
 
 // What the Linux host tells the start check: the Linux program's own system, or the one Wine
 // runs on. Paths are the host's absolute Linux paths. Every source may fail; an Answer that
 // cannot tell refuses the start, unless what was asked for plainly does not exist.
-class LinuxHost {
+class LinuxHost : public FolderIdentifier {
  public:
-  virtual ~LinuxHost() = default;
 
   // The start and the folders above it on disk, up to the host's root.
   virtual Answer<FolderChain> startChain() = 0;
@@ -26,10 +26,10 @@ class LinuxHost {
   // root: they differ from its path's when a link leads to it ("/home" a link to "/usr/home").
   virtual std::vector<ChainFolder> foldersAbove(const std::string& path) = 0;
 
-  // What the folder at path is known by, links followed. Nothing when there is no such folder,
-  // and nothing either when reaching it would mean waiting on a file system that no folder of
-  // the start's chain lies on (a share that may not answer): then it is compared by its text.
-  virtual std::optional<FolderIdentity> identifyNear(const std::string& path) = 0;
+  // identify(path): what the folder at path is known by, links followed. Nothing when there is
+  // no such folder, and nothing either when reaching it would mean waiting on a file system that
+  // no folder of the start's chain lies on (a share that may not answer): then it is compared
+  // by its text.
 
   // The path of the folder at path with its links resolved, when it lies near as above.
   virtual std::optional<std::string> resolvedNear(const std::string& path) = 0;

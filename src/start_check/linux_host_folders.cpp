@@ -1,8 +1,6 @@
 #include "start_check/linux_host_folders.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "start_check/password_file.h"
 #include "start_check/rule_matching.h"
@@ -18,25 +16,10 @@ namespace {
 // What the sources give, and the first check that could not be carried out.
 class Findings {
  public:
-  explicit Findings(LinuxHost& host) : host_(host) {}
+  explicit Findings(LinuxHost& host) : host_(host), named_(host) {}
 
   LinuxHost& host() { return host_; }
-
-  void name(Anchor anchor, std::string path, std::string below = {}) {
-    if (!seen_.insert(std::to_string(static_cast<int>(anchor)) + '\n' + below + '\n' + path).second) return;
-    std::optional<FolderIdentity> identity = host_.identifyNear(path);
-    named_.push_back({anchor, std::move(below), std::move(path), std::move(identity)});
-  }
-  void name(NamedFolder folder) {
-    if (seen_.insert(std::to_string(static_cast<int>(folder.anchor)) + '\n' + folder.below + '\n' + folder.path).second) {
-      named_.push_back(std::move(folder));
-    }
-  }
-  // The anchor's folder and each one the rules name below it, each looked up by its own path.
-  void nameWithFoldersBelow(Anchor anchor, const std::string& path) {
-    name(anchor, path);
-    for (const std::string_view below : fixedFoldersBelow(anchor)) name(anchor, text::joinedPath(path, below), std::string(below));
-  }
+  NamedFolderList& named() { return named_; }
   // The text of a file a check needs; nothing when there is none, and a check left undone when
   // it cannot be read. Settings the caller may not read (another user's) name none of its folders.
   std::optional<std::string> fileText(const std::string& path, Role question, bool settings = false) {
@@ -47,13 +30,11 @@ class Findings {
   void leaveUndone(Role question, std::string reason) {
     if (!undone_) undone_ = Undecided{question, std::move(reason)};
   }
-  const std::vector<NamedFolder>& named() const { return named_; }
   const std::optional<Undecided>& undone() const { return undone_; }
 
  private:
   LinuxHost& host_;
-  std::vector<NamedFolder> named_;
-  std::unordered_set<std::string> seen_;
+  NamedFolderList named_;
   std::optional<Undecided> undone_;
 };
 
@@ -66,12 +47,12 @@ void nameSystemFolders(Findings& findings, const FolderChain& chain) {
   const Answer<StartMount> mount = findings.host().startMount();
   if (!mount.known()) findings.leaveUndone(Role::mountRoot, mount.failure());
   const StartMount at = mount.value().value_or(StartMount::none);
-  if (at == StartMount::fileSystemRoot) findings.name({Anchor::mountRoot, "", chain.folders[0].path, chain.folders[0].identity});
+  if (at == StartMount::fileSystemRoot) findings.named().add({Anchor::mountRoot, "", chain.folders[0].path, chain.folders[0].identity});
   const bool handedIn = at == StartMount::boundFolder && !chain.names.empty() && chain.folders.size() == 2 &&
                         !isSystemFolderNameInRoot(chain.names.back());
   for (const HostFolder& folder : linuxSystemFolders()) {
     if (handedIn && folder.anchor == Anchor::systemParent && folder.path == "/") continue;
-    findings.name(folder.anchor, std::string(folder.path));
+    findings.named().add(folder.anchor, std::string(folder.path));
   }
 }
 
@@ -80,8 +61,8 @@ struct Homes {
   std::vector<std::string> others;  // every other user's the password file lists
 };
 
-void addOnce(std::vector<std::string>& homes, std::unordered_set<std::string>& seen, std::string home) {
-  if (seen.insert(home).second) homes.push_back(std::move(home));
+bool isListed(const std::vector<std::string>& homes, const std::string& home) {
+  return std::find(homes.begin(), homes.end(), home) != homes.end();
 }
 
 // The password file read as the text it is (the name services of another system's C library
@@ -95,22 +76,22 @@ Homes listedHomes(Findings& findings) {
   if (caller.value() == 0u) {
     if (const std::optional<std::string> sudo = findings.host().environment("SUDO_UID")) player = text::numberIn<std::uint32_t>(*sudo);
   }
-  std::unordered_set<std::string> own, others;
   const std::vector<PasswordHome> entries = homesInPasswordFile(findings.fileText("/etc/passwd", Role::otherHome).value_or(""));
   for (const PasswordHome& entry : entries) {
     const bool isOwn = entry.uid && (entry.uid == caller.value() || entry.uid == player);
-    if (isOwn) addOnce(homes.own, own, entry.home);
+    if (isOwn && !isListed(homes.own, entry.home)) homes.own.push_back(entry.home);
   }
   const std::optional<std::string> variable = findings.host().environment("HOME");
-  if (variable && variable->starts_with('/')) addOnce(homes.own, own, *variable);
+  if (variable && variable->starts_with('/') && !isListed(homes.own, *variable)) homes.own.push_back(*variable);
+  // Each other home is judged by its text alone, so one listed twice costs only time.
   for (const PasswordHome& entry : entries) {
-    if (!own.contains(entry.home)) addOnce(homes.others, others, entry.home);
+    if (!isListed(homes.own, entry.home)) homes.others.push_back(entry.home);
   }
   return homes;
 }
 
 void nameUserDirs(Findings& findings, const std::string& home, std::string_view userDirsText) {
-  for (std::string& folder : userFoldersIn(userDirsText, home)) findings.name(Anchor::personalFolder, std::move(folder));
+  for (std::string& folder : userFoldersIn(userDirsText, home)) findings.named().add(Anchor::personalFolder, std::move(folder));
 }
 
 std::optional<std::string> absoluteVariable(Findings& findings, const char* name) {
@@ -124,18 +105,18 @@ std::optional<std::string> absoluteVariable(Findings& findings, const char* name
 void nameOwnFolders(Findings& findings, const Homes& homes) {
   const std::optional<std::string> configHome = absoluteVariable(findings, "XDG_CONFIG_HOME");
   for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-    if (std::optional<std::string> folder = absoluteVariable(findings, variable)) findings.name(Anchor::applicationDataFolder, *folder);
+    if (std::optional<std::string> folder = absoluteVariable(findings, variable)) findings.named().add(Anchor::applicationDataFolder, *folder);
   }
-  if (std::optional<std::string> prefix = absoluteVariable(findings, "WINEPREFIX")) findings.name(Anchor::winePrefix, *prefix);
+  if (std::optional<std::string> prefix = absoluteVariable(findings, "WINEPREFIX")) findings.named().add(Anchor::winePrefix, *prefix);
   for (const std::string& home : homes.own) {
-    findings.nameWithFoldersBelow(Anchor::ownHome, home);
+    findings.named().addWithFoldersBelow(Anchor::ownHome, home);
     nameUserDirs(findings, home, findings.fileText(text::joinedPath(home, ".config/user-dirs.dirs"), Role::personalFolder, true).value_or(""));
     if (configHome) nameUserDirs(findings, home, findings.fileText(text::joinedPath(*configHome, "user-dirs.dirs"), Role::personalFolder, true).value_or(""));
     for (std::optional<std::string> above = parentByText(plain(home)); above; above = parentByText(*above)) {
-      findings.name(Anchor::aboveOwnHome, *above);
+      findings.named().add(Anchor::aboveOwnHome, *above);
     }
     for (ChainFolder& above : findings.host().foldersAbove(home)) {
-      findings.name({Anchor::aboveOwnHome, "", std::move(above.path), std::move(above.identity)});
+      findings.named().add({Anchor::aboveOwnHome, "", std::move(above.path), std::move(above.identity)});
     }
   }
 }
@@ -161,27 +142,30 @@ struct OtherHomes {
 };
 
 OtherHomes judgeOtherHomes(Findings& findings, const FolderChain& chain, const std::vector<std::string>& homes) {
-  std::unordered_map<std::string, std::size_t> onChain;
-  for (std::size_t at = 0; at < chain.folders.size(); ++at) onChain.emplace(plain(chain.folders[at].path), at);
-  for (const std::string& name : chain.alsoKnownAs) {
-    std::optional<std::string> text = plain(name);
-    for (std::size_t at = 0; text && at < chain.folders.size(); ++at, text = parentByText(*text)) onChain.emplace(*text, at);
-  }
+  const std::vector<ChainText> onChain = textsOfChain(chain);
   std::vector<std::string> startTexts{plain(chain.folders[0].path)};
   for (const std::string& name : chain.alsoKnownAs) startTexts.push_back(plain(name));
-  std::unordered_map<std::string, std::optional<std::string>> resolvedParents;
+  // The folders homes lie in are few ("/home", "/var/lib"): each is resolved once, up to a
+  // number of them that no machine of people reaches; further ones are compared as named.
+  constexpr std::size_t kResolvedParents = 64;
+  std::vector<std::pair<std::string, std::optional<std::string>>> resolvedParents;
   OtherHomes judged;
   for (const std::string& home : homes) {
     const std::string lexical = plain(home);
     const std::optional<std::string> parent = parentByText(lexical);
     if (!parent) continue;  // "/" is refused as what it is
     const bool aPersons = isAPersonsHome(lexical);
-    auto [cached, fresh] = resolvedParents.try_emplace(*parent);
-    if (fresh) cached->second = findings.host().resolvedNear(*parent);
-    std::vector<std::string> texts{lexical};
-    if (cached->second) texts.push_back(text::joinedPath(*cached->second, lexical.substr(lexical.rfind('/') + 1)));
-    for (const std::string& text : texts) {
-      if (const auto found = onChain.find(text); found != onChain.end()) judged.placed.push_back({Anchor::otherHome, {}, found->second});
+    auto cached = std::find_if(resolvedParents.begin(), resolvedParents.end(), [&](const auto& known) { return known.first == *parent; });
+    if (cached == resolvedParents.end() && resolvedParents.size() < kResolvedParents) {
+      cached = resolvedParents.insert(resolvedParents.end(), {*parent, findings.host().resolvedNear(*parent)});
+    }
+    const std::string resolved = cached != resolvedParents.end() && cached->second
+                                     ? text::joinedPath(*cached->second, lexical.substr(lexical.rfind('/') + 1))
+                                     : lexical;
+    for (const std::string& text : {lexical, resolved}) {
+      for (const ChainText& known : onChain) {
+        if (known.text == text) judged.placed.push_back({Anchor::otherHome, {}, known.at});
+      }
       for (const std::string& start : startTexts) {
         const std::optional<std::string> textParent = parentByText(text);
         if (!aPersons) continue;
@@ -199,7 +183,7 @@ OtherHomes judgeOtherHomes(Findings& findings, const FolderChain& chain, const s
 void nameFoldersOfOtherHomes(Findings& findings, const FolderChain& chain, const std::vector<PlacedAnchor>& placed) {
   for (const PlacedAnchor& home : placed) {
     const std::string& path = chain.folders[home.at].path;
-    findings.nameWithFoldersBelow(Anchor::otherHome, path);
+    findings.named().addWithFoldersBelow(Anchor::otherHome, path);
     nameUserDirs(findings, path, findings.fileText(text::joinedPath(path, ".config/user-dirs.dirs"), Role::personalFolder, true).value_or(""));
   }
 }
@@ -236,7 +220,7 @@ Verdict linuxHostVerdict(LinuxHost& host) {
   nameOwnFolders(findings, homes);
   OtherHomes others = judgeOtherHomes(findings, chain, homes.others);
   nameFoldersOfOtherHomes(findings, chain, others.placed);
-  std::vector<PlacedAnchor> placed = placeOnChain(chain, findings.named());
+  std::vector<PlacedAnchor> placed = placeOnChain(chain, findings.named().folders());
   placed.insert(placed.end(), others.placed.begin(), others.placed.end());
   for (PlacedAnchor& anchor : anchorsByContent(findings, chain)) placed.push_back(std::move(anchor));
   std::optional<Role> role = roleByRules(chain, withDerivedAnchors(chain, std::move(placed)));

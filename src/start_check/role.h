@@ -11,8 +11,8 @@ enum class Role {
   driveRoot,             // the root of a drive or volume ("C:\", a Wine prefix's drive_c)
   shareRoot,             // the root of a network share ("\\server\share\")
   windows,               // the Windows folder
-  insideWindows,         // any folder below it ("C:\Windows\Temp")
   system,                // its system folder
+  insideWindows,         // any other folder below it ("C:\Windows\Temp")
   programFiles,          // a Program Files folder, and its Common Files
   userProfiles,          // the folder that holds the user profiles ("C:\Users", "/home")
   home,                  // the user's home or profile folder

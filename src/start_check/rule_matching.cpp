@@ -1,7 +1,6 @@
 #include "start_check/rule_matching.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "text/lexical_path.h"
 #include "text/path_names.h"
@@ -40,22 +39,21 @@ std::optional<std::size_t> matchedLength(const std::vector<std::string>& pattern
 
 std::string plainForm(std::string_view path) { return text::lexicallyNormal(path); }
 
-// Each text the chain's folders are known by, with the place of the folder.
-std::unordered_multimap<std::string, std::size_t> textsOfChain(const FolderChain& chain) {
-  std::unordered_multimap<std::string, std::size_t> texts;
-  for (std::size_t at = 0; at < chain.folders.size(); ++at) texts.emplace(plainForm(chain.folders[at].path), at);
+bool isWildcard(std::string_view element) { return element == "*" || element == "**"; }
+
+}  // namespace
+
+std::vector<ChainText> textsOfChain(const FolderChain& chain) {
+  std::vector<ChainText> texts;
+  for (std::size_t at = 0; at < chain.folders.size(); ++at) texts.push_back({plainForm(chain.folders[at].path), at});
   for (const std::string& name : chain.alsoKnownAs) {
     std::optional<std::string> text = name;
     for (std::size_t at = 0; text && at < chain.folders.size(); ++at, text = parentByText(*text)) {
-      texts.emplace(plainForm(*text), at);
+      texts.push_back({plainForm(*text), at});
     }
   }
   return texts;
 }
-
-bool isWildcard(std::string_view element) { return element == "*" || element == "**"; }
-
-}  // namespace
 
 std::optional<std::string> parentByText(std::string_view path) {
   while (path.size() > 1 && (path.ends_with('/') || path.ends_with('\\')) && !path.ends_with(":\\")) path.remove_suffix(1);
@@ -72,25 +70,20 @@ std::optional<Role> moreTelling(std::optional<Role> a, std::optional<Role> b) {
 }
 
 std::vector<PlacedAnchor> placeOnChain(const FolderChain& chain, const std::vector<NamedFolder>& named) {
-  std::unordered_multimap<std::string, std::size_t> byIdentity;
-  for (std::size_t at = 0; at < chain.folders.size(); ++at) {
-    if (chain.folders[at].identity) byIdentity.emplace(chain.folders[at].identity->key, at);
-  }
-  const std::unordered_multimap<std::string, std::size_t> byText = textsOfChain(chain);
+  const std::vector<ChainText> byText = textsOfChain(chain);
   std::vector<PlacedAnchor> placed;
   for (const NamedFolder& folder : named) {
     const auto add = [&](std::size_t at) {
       PlacedAnchor anchor{folder.anchor, elementsOf(folder.below), at};
       if (std::find(placed.begin(), placed.end(), anchor) == placed.end()) placed.push_back(std::move(anchor));
     };
-    if (folder.identity) {
-      const auto [first, last] = byIdentity.equal_range(folder.identity->key);
-      for (auto found = first; found != last; ++found) add(found->second);
+    for (std::size_t at = 0; folder.identity && at < chain.folders.size(); ++at) {
+      if (chain.folders[at].identity == folder.identity) add(at);
     }
     // A folder on the chain whose identity is unknown, or one named without it, by its text.
-    const auto [first, last] = byText.equal_range(plainForm(folder.path));
-    for (auto found = first; found != last; ++found) {
-      if (!folder.identity || !chain.folders[found->second].identity) add(found->second);
+    const std::string text = plainForm(folder.path);
+    for (const ChainText& known : byText) {
+      if (known.text == text && (!folder.identity || !chain.folders[known.at].identity)) add(known.at);
     }
   }
   return placed;

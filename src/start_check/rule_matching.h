@@ -33,6 +33,14 @@ struct PlacedAnchor {
 // folders above them by text).
 std::vector<PlacedAnchor> placeOnChain(const FolderChain& chain, const std::vector<NamedFolder>& named);
 
+// A text a folder of the chain is known by: its own path, or one of the start's other names
+// and the folders above those by text.
+struct ChainText {
+  std::string text;  // in plain form
+  std::size_t at;
+};
+std::vector<ChainText> textsOfChain(const FolderChain& chain);
+
 // The anchors with every anchor derived from them, each once.
 std::vector<PlacedAnchor> withDerivedAnchors(const FolderChain& chain, std::vector<PlacedAnchor> anchors);
 

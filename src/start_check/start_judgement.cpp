@@ -26,19 +26,10 @@ std::string_view problemText(WineStartProblem problem) {
   return "a folder Wine cannot name";
 }
 
-// A role refuses best, then a problem of the start, then a check not carried out.
-int weightOf(const Verdict& verdict) {
-  if (std::holds_alternative<Role>(verdict)) return 3;
-  if (std::holds_alternative<WineStartProblem>(verdict)) return 2;
-  if (std::holds_alternative<Undecided>(verdict)) return 1;
-  return 0;
-}
-
+// Of two verdicts the one that says more; of two roles the more telling.
 Verdict stronger(const Verdict& a, const Verdict& b) {
-  const auto* roleA = std::get_if<Role>(&a);
-  const auto* roleB = std::get_if<Role>(&b);
-  if (roleA && roleB) return *moreTelling(*roleA, *roleB);
-  return weightOf(b) > weightOf(a) ? b : a;
+  if (a.kind == Verdict::Kind::role && b.kind == Verdict::Kind::role) return *moreTelling(a.role, b.role);
+  return b.kind > a.kind ? b : a;
 }
 
 }  // namespace
@@ -47,7 +38,9 @@ Verdict windowsVerdict(WindowsSystem& windows) {
   const Answer<FolderChain> started = windows.startChain();
   if (!started.value()) return Undecided{Role::osFolder, started.known() ? "it cannot be found" : started.failure()};
   const FolderChain& chain = *started.value();
-  std::vector<PlacedAnchor> placed = placeOnChain(chain, windows.namedFolders());
+  NamedFolderList named(windows);
+  windows.nameFolders(named);
+  std::vector<PlacedAnchor> placed = placeOnChain(chain, named.folders());
   std::optional<Undecided> undone;
   for (std::size_t at = 0; at < chain.folders.size(); ++at) {
     for (const ContentAnchor& content : contentAnchors()) {
@@ -74,12 +67,15 @@ Verdict judgeStart(const Sources& sources) {
 
 std::string refusalLine(std::string_view start, const Verdict& verdict, bool underWine) {
   std::string line = "Error: refusing to sweep " + cli::quoteWhenNeeded(start) + ": ";
-  if (const auto* role = std::get_if<Role>(&verdict)) {
-    ((line += "it is ") += roleText(*role)) += underWine && *role == Role::windows ? kWineStartNote : "";
-  } else if (const auto* problem = std::get_if<WineStartProblem>(&verdict)) {
-    (line += "it is ") += problemText(*problem);
-  } else if (const auto* undecided = std::get_if<Undecided>(&verdict)) {
-    (((line += "cannot tell whether it is ") += roleText(undecided->question)) += ": ") += undecided->reason;
+  switch (verdict.kind) {
+    case Verdict::Kind::role:
+      ((line += "it is ") += roleText(verdict.role)) += underWine && verdict.role == Role::windows ? kWineStartNote : "";
+      break;
+    case Verdict::Kind::wineStartProblem: (line += "it is ") += problemText(verdict.problem); break;
+    case Verdict::Kind::undecided:
+      (((line += "cannot tell whether it is ") += roleText(verdict.undecided.question)) += ": ") += verdict.undecided.reason;
+      break;
+    case Verdict::Kind::sweep: break;
   }
   return line += "\n";
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <variant>
 
 #include "start_check/role.h"
 
@@ -23,9 +22,23 @@ struct Undecided {
 };
 
 // What the start check finds: nothing against a sweep, the folder's role, a problem of the
-// start under Wine, or a check it could not carry out. Each of the last three refuses.
-using Verdict = std::variant<std::monostate, Role, WineStartProblem, Undecided>;
+// start under Wine, or a check it could not carry out; each but the first refuses, and in this
+// order one says more than the next.
+struct Verdict {
+  enum class Kind { sweep, undecided, wineStartProblem, role };
 
-inline bool refuses(const Verdict& verdict) { return !std::holds_alternative<std::monostate>(verdict); }
+  Verdict() = default;
+  Verdict(Role found) : kind(Kind::role), role(found) {}
+  Verdict(WineStartProblem found) : kind(Kind::wineStartProblem), problem(found) {}
+  Verdict(Undecided found) : kind(Kind::undecided), undecided(std::move(found)) {}
+  bool operator==(const Verdict&) const = default;
+
+  Kind kind = Kind::sweep;
+  Role role = Role::fileSystemRoot;  // for a role
+  WineStartProblem problem = WineStartProblem::notWhereTheProcessStands;  // for a problem
+  Undecided undecided{};             // for a check not carried out
+};
+
+inline bool refuses(const Verdict& verdict) { return verdict.kind != Verdict::Kind::sweep; }
 
 }  // namespace start_check

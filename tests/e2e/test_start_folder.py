@@ -542,6 +542,8 @@ class WindowsFolders(TreeTestCase):
         cases += [
             (("users", profile, "Saved Games"), saves),
             (("users", profile, "Documents", "My Games"), saves),
+            (("users", profile, "Documents", "My Games", "Game"), saves),  # every game's saves are in it
+            (("users", profile, "Saved Games", "Game"), saves),
             (("users", profile, "AppData"), settings),
             (("users", profile, "AppData", "Local"), settings),
             (("users", profile, "AppData", "LocalLow"), settings),
@@ -555,8 +557,7 @@ class WindowsFolders(TreeTestCase):
             with self.subTest(folder=shown):
                 self.made_for_the_test(*names)
                 self.assertRefusedUntouched(self.prefix_folder(*names), refusal(shown, reason))
-        for names in [("users", profile, "Documents", "My Games", "Game"), ("users", profile, "Saved Games", "Game"),
-                      ("users", profile, "Desktop", "Game"), ("users", profile, "AppData", "Local", "Game"),
+        for names in [("users", profile, "Desktop", "Game"), ("users", profile, "AppData", "Local", "Game"),
                       ("users", "Public", "Documents", "Game")]:
             with self.subTest(game="\\".join(names)):
                 game = self.made_for_the_test(*names)
@@ -596,13 +597,14 @@ class WindowsFolders(TreeTestCase):
                             "ProfileImagePath", "REG_SZ", letter + "Other")
         cases = [("Docs", "a personal folder such as Desktop or Documents"),
                  ("Docs/My Games", "a folder of saved games"),
+                 ("Docs/My Games/Game", "a folder of saved games"),
                  ("Other", "a user's home folder")]
         for folder, reason in cases:
             with self.subTest(folder=folder):
                 path = os.path.join(root, folder)
                 os.makedirs(path)
                 self.assertRefusedUntouched(path, refusal(letter + folder.replace("/", "\\"), reason))
-        for folder in ("Docs/My Games/Game", "Other/Games/Game"):
+        for folder in ("Docs/Game", "Other/Games/Game"):
             with self.subTest(game=folder):
                 game = os.path.join(root, folder)
                 make_tree(game, FIXTURE)

@@ -147,9 +147,13 @@ class StartSwappedWhileItStarts(TreeTestCase):
                 os.remove(self.log)
 
     def test_swapped_for_an_outside_folder_once_it_is_held(self):
-        # Every later use of the start's text: the sweep works from the folder it holds.
-        result, _ = self.sweep_swapping_at(2, self.outside)
-        self.assertEqual((result.status, result.stdout, result.stderr), (0, b"", b""))
+        # Every later use of the start's text names another folder than the one held: the check
+        # of the Linux host cannot be made of the folder held, so nothing is swept.
+        result, game = self.sweep_swapping_at(2, self.outside)
+        self.assertEqual((result.status, result.stdout, result.stderr),
+                         (1, b"", ("Error: refusing to sweep %s: cannot tell whether it is a folder of the operating "
+                                   "system: Wine does not name its Linux path\n" % windows_path(self.game)).encode()))
+        self.assertEqual(snapshot(self.game + ".moved"), game)
 
 
 @unittest.skipUnless(ON_WINDOWS, "the Linux program's mount checks have tests of their own")

@@ -83,7 +83,7 @@ std::optional<std::string> MemoryLinuxHost::resolved(const std::string& path) co
     const std::string next = below(current, name);
     if (const auto link = links_.find(next); link != links_.end()) {
       if (++links > 40) return std::nullopt;
-      if (link->second.starts_with('/')) current = "/";
+      if (link->second.starts_with('/')) current.assign(1, '/');
       std::vector<std::string> more = text::namesSeparatedBy(link->second, "/");
       left.insert(left.end(), more.rbegin(), more.rend());
       continue;
@@ -126,7 +126,7 @@ std::vector<start_check::ChainFolder> MemoryLinuxHost::foldersAbove(const std::s
   return above;
 }
 
-std::optional<start_check::FolderIdentity> MemoryLinuxHost::identifyNear(const std::string& path) {
+std::optional<start_check::FolderIdentity> MemoryLinuxHost::identify(const std::string& path) {
   const std::optional<std::string> physical = resolvedNear(path);
   if (!physical || !folders_.contains(*physical)) return std::nullopt;
   return start_check::FolderIdentity{*physical};

@@ -29,7 +29,7 @@ class MemoryLinuxHost : public start_check::LinuxHost {
 
   start_check::Answer<start_check::FolderChain> startChain() override;
   std::vector<start_check::ChainFolder> foldersAbove(const std::string& path) override;
-  std::optional<start_check::FolderIdentity> identifyNear(const std::string& path) override;
+  std::optional<start_check::FolderIdentity> identify(const std::string& path) override;
   std::optional<std::string> resolvedNear(const std::string& path) override;
   start_check::Answer<bool> holds(const std::string& folder, std::span<const start_check::Entry> entries,
                                   bool anyCase) override;

@@ -1,0 +1,34 @@
+#include "start_check/named_folders.h"
+
+#include <algorithm>
+
+namespace start_check {
+
+bool NamedFolderList::holds(Anchor anchor, const std::string& path, const std::string& below) const {
+  return std::any_of(folders_.begin(), folders_.end(), [&](const NamedFolder& folder) {
+    return folder.anchor == anchor && folder.path == path && folder.below == below;
+  });
+}
+
+void NamedFolderList::add(Anchor anchor, const std::optional<std::string>& path, std::string below) {
+  if (!path || holds(anchor, *path, below)) return;
+  std::optional<FolderIdentity> identity = identifier_.identify(*path);
+  folders_.push_back({anchor, std::move(below), *path, std::move(identity)});
+}
+
+void NamedFolderList::add(NamedFolder folder) {
+  if (!holds(folder.anchor, folder.path, folder.below)) folders_.push_back(std::move(folder));
+}
+
+void NamedFolderList::addWithFoldersBelow(Anchor anchor, const std::string& path) {
+  add(anchor, path);
+  const char separator = path.starts_with('/') ? '/' : '\\';
+  for (const std::string_view below : fixedFoldersBelow(anchor)) {
+    std::string folder = path;
+    if (!folder.ends_with(separator)) folder += separator;
+    for (const char c : below) folder += c == '/' ? separator : c;
+    add(anchor, folder, std::string(below));
+  }
+}
+
+}  // namespace start_check
