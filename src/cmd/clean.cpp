@@ -18,12 +18,14 @@ const cli::Command rootCommand{
     runClean,
 };
 
-void runClean(const cli::Command&, const std::vector<std::string>&) {
+void sweepWorkingDirectory(const platform::ProcessFacts& facts) {
   platform::StartFolder start = platform::StartFolder::open();
   startFolderGuard(start);
-  platform::SystemFolderStack folders(std::move(start));  // an unknown start is never held: nothing goes
+  platform::SystemFolderStack folders(std::move(start), facts);  // an unknown start is never held: nothing goes
   clean::Uninstall(folders);
 }
+
+void runClean(const cli::Command&, const std::vector<std::string>&) { sweepWorkingDirectory(platform::processFacts()); }
 
 void Execute(const platform::StartArguments& start) {
   cli::desktopLaunchGuard();

@@ -15,7 +15,6 @@
 #include "platform/folder_stack.h"
 #include "platform/nt_handle-win32.h"
 #include "platform/nt_status-win32.h"
-#include "platform/process.h"
 #include "platform/wide_path-win32.h"
 #include "platform/wine_guard-win32.h"
 #include "platform/working_directory.h"
@@ -102,8 +101,13 @@ struct SystemFolderStack::State {
     ListedNaming naming;
   };
 
+  explicit State(const ProcessFacts& given) : facts(given) {
+    if (facts.underWine) wine.emplace();
+  }
+
+  const ProcessFacts facts;
   // Wine 8's guard, only under Wine.
-  std::optional<WineGuard> wine = runningUnderWine() ? std::optional<WineGuard>(std::in_place) : std::nullopt;
+  std::optional<WineGuard> wine;
   FolderReader reader;
   std::vector<HeldFolder> held;
   std::string paths;
@@ -157,7 +161,7 @@ struct SystemFolderStack::State {
     // Wine 8 opens a listed name holding a colon as it is (its short name may keep the colon
     // and then reaches nothing); the guard still checks that the entry is the one listed.
     // Names holding other such characters are refused by the system, harmlessly.
-    if (wine) return openEntry(top.handle.get(), wide, false, access, options, opened);
+    if (facts.underWine) return openEntry(top.handle.get(), wide, false, access, options, opened);
     return kObjectNameNotFound;
   }
 
@@ -198,11 +202,12 @@ struct SystemFolderStack::State {
   }
 };
 
-SystemFolderStack::SystemFolderStack(StartFolder start) : state_(std::make_unique<State>()) {
+SystemFolderStack::SystemFolderStack(StartFolder start, const ProcessFacts& facts)
+    : state_(std::make_unique<State>(facts)) {
   State& state = *state_;
   if (!start.isWhereTheProcessStands()) return;
   // An unknown working directory, Wine's fallback among them, is never swept.
-  std::string path = reportedWorkingDirectory(state.wine.has_value(), start.path());
+  std::string path = reportedWorkingDirectory(state.facts.underWine, start.path());
   if (path.empty()) return;
   const std::optional<StartFolder::Handle> taken = start.take();
   if (!taken) return;
@@ -232,15 +237,15 @@ Listing SystemFolderStack::list() {
   if (state.held.empty()) return Listing(ntError("NtQueryDirectoryFile", {}, kInvalidHandle));
   State::HeldFolder& top = state.held.back();
   if (top.openFailure) return Listing(*top.openFailure);
-  return state.reader.read(top.handle.get(), state.pathOf(top), state.wine.has_value(), top.naming);
+  return state.reader.read(top.handle.get(), state.pathOf(top), state.facts, top.naming);
 }
 
 Entered SystemFolderStack::enter(std::string_view name) {
   State& state = *state_;
+  if (state.held.empty() || !isEntryName(name)) return Entered::notAFolder;  // refused: nothing changes
   state.forgetQueried();
   state.left.reset();
   state.leftHandle = Handle();
-  if (state.held.empty() || !isEntryName(name)) return Entered::notAFolder;
   Handle folder;
   // Under Wine the folder is held with the right to remove it, so that it goes later through
   // this handle, checked once now, rather than opened and checked again.
@@ -327,7 +332,7 @@ void SystemFolderStack::leave() {
 bool SystemFolderStack::isWorkingDirectory() {
   State& state = *state_;
   if (state.held.empty()) return false;
-  const std::string reported = reportedWorkingDirectory(state.wine.has_value(), workingDirectory());
+  const std::string reported = reportedWorkingDirectory(state.facts.underWine, workingDirectory());
   return !reported.empty() && reported == state.pathOf(state.held.back());
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/error.h"
 #include "platform/listing.h"
+#include "platform/process_facts.h"
 #include "platform/start_folder.h"
 
 namespace platform {
@@ -64,10 +65,11 @@ class FolderStack {
 };
 
 // The operating system's own folders, from the start folder: the stack takes that folder's
-// handle over. A start folder that is not where the process stands is never held.
+// handle over. A start folder that is not where the process stands is never held. The facts
+// choose the paths the layer takes (on Windows, Wine's guard or none) for the stack's life.
 class SystemFolderStack final : public FolderStack {
  public:
-  explicit SystemFolderStack(StartFolder start);
+  SystemFolderStack(StartFolder start, const ProcessFacts& facts);
   ~SystemFolderStack() override;
   SystemFolderStack(const SystemFolderStack&) = delete;
   SystemFolderStack& operator=(const SystemFolderStack&) = delete;

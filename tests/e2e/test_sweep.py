@@ -7,7 +7,8 @@ import shutil
 import subprocess
 import unittest
 
-from harness import HELPERS, ON_WINDOWS, PROGRAM, SANITIZED, MountNamespace, TreeTestCase, make_tree, run, snapshot, start
+from harness import (AS_ON_WINDOWS, HELPERS, ON_WINDOWS, PROGRAM, SANITIZED, MountNamespace, TreeTestCase, make_tree,
+                     needs_wine_guard, run, snapshot, start)
 
 TYPICAL_INSTALLATION = [
     "cache/shader-00.dcache", "cache/shader-01.dcache", "engine.log", "game.exe",
@@ -43,6 +44,7 @@ class TypicalRun(TreeTestCase):
 
 class Links(TreeTestCase):
     def test_links_are_never_followed_out_of_the_tree(self):
+        needs_wine_guard(self)
         game, outside = self.folder("game"), self.folder("outside")
         make_tree(outside, ["precious.log", "nested/deep.dat", "keep.exe"], folders=["empty"])
         os.symlink(outside, os.path.join(game, "logs"))
@@ -68,6 +70,21 @@ class Attributes(TreeTestCase):
         make_tree(game, ["debug.log", ".hidden.log", ".cache/index", "sub/ro.dat", "keep.exe"])
         os.chmod(os.path.join(game, "debug.log"), 0o444)
         os.chmod(os.path.join(game, "sub/ro.dat"), 0o444)
+        self.assertSilentSuccess(run(cwd=game))
+        self.assertEqual(sorted(snapshot(game)), ["keep.exe"])
+
+    def test_hidden_and_system_files_and_folders_are_removed_like_any_other(self):
+        # Wine keeps a Unix file's hidden (2) and system (4) attributes in this extended
+        # attribute; on Linux it is only an attribute.
+        game = self.folder("game")
+        make_tree(game, ["boot.dat", "thumbs", "sub/desktop.log", "keep.exe"])
+        os.chmod(os.path.join(game, "thumbs"), 0o444)
+        try:
+            for name, attributes in [("boot.dat", b"0x4"), ("thumbs", b"0x6"), ("sub/desktop.log", b"0x2"),
+                                     ("sub", b"0x6"), ("keep.exe", b"0x6")]:
+                os.setxattr(os.path.join(game, name), "user.DOSATTRIB", attributes)
+        except OSError as refused:
+            self.skipTest("the temporary folders' file system keeps no extended attributes: %s" % refused)
         self.assertSilentSuccess(run(cwd=game))
         self.assertEqual(sorted(snapshot(game)), ["keep.exe"])
 
@@ -180,11 +197,17 @@ class NamesWindowsPathsWouldChange(TreeTestCase):
         selected = ["what?", "a*b.log", "<lt>.dat", 'say "hi"', "time:12.log", "q?dir/y.log", "q?dir/in|ner/z.bin",
                     "pipe|dir/gone", "a:b", "x:y.dat", "z:", "d:x/inner.log"]
         kept = ["pipe|x.exe", "star*.txt", "pipe|dir/keep?.exe", "k:eep.exe"] + (["tab\tname"] if ON_WINDOWS else [])
+        if AS_ON_WINDOWS:
+            # Windows reaches such a name only through its short name (and no Windows name
+            # holds a colon): those whose short name keeps the colon stay.
+            colon_kept = ["a:b", "x:y.dat", "z:", "d:x/inner.log"]
+            selected = [name for name in selected if name not in colon_kept]
+            kept += colon_kept
         make_tree(game, selected + kept + ([] if ON_WINDOWS else ["tab\tname"]))
         self.assertSilentSuccess(run(cwd=game))
         left = snapshot(game)
         self.assertEqual(sorted(p for p in left if left[p] != "dir"), sorted(kept))
-        self.assertEqual(sorted(p for p in left if left[p] == "dir"), ["pipe|dir"])
+        self.assertEqual(sorted(p for p in left if left[p] == "dir"), ["d:x", "pipe|dir"] if AS_ON_WINDOWS else ["pipe|dir"])
 
 
 class NamesWineResolvesAlike(TreeTestCase):
@@ -222,6 +245,8 @@ class NamesWineResolvesAlike(TreeTestCase):
     def test_what_wine_reaches_and_the_guard_proves_goes_and_the_rest_stays(self):
         for name, files, folders, links, wine_left, linux_left in self.CASES:
             with self.subTest(name):
+                if links:
+                    needs_wine_guard(self)
                 outer = self.folder(name.replace(" ", "-"))
                 make_tree(os.path.join(outer, "outside"), ["precious.log", "LICENSE", "deep/x.dat", "keep.exe"])
                 game = os.path.join(outer, "game")

@@ -16,6 +16,7 @@
 
 #include "memory_file_system.h"
 #include "platform/folder_stack.h"
+#include "stack_facts.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ class OnDisk final : public Place {
   static std::optional<fs::path> root() {
     std::error_code failed;
     const fs::path start = fs::current_path(failed);
-    if (failed || start.filename() != "start" || start.parent_path().filename() != "folder-stack-contract") return std::nullopt;
+    if (failed || start.filename() != "start" || start.parent_path().filename() != testing_fs::ownFolderName("folder-stack-contract")) return std::nullopt;
     return start.parent_path();
   }
 
@@ -157,7 +158,7 @@ class OnDisk final : public Place {
   platform::FolderStack& stack(bool) override {
     platform::StartFolder start = platform::StartFolder::open();
     EXPECT_TRUE(start.isWhereTheProcessStands());
-    stack_ = std::make_unique<platform::SystemFolderStack>(std::move(start));
+    stack_ = std::make_unique<platform::SystemFolderStack>(std::move(start), testing_fs::stackFacts());
     return *stack_;
   }
 
@@ -309,7 +310,7 @@ class FolderStackContract : public ::testing::TestWithParam<Where> {
     if (GetParam() == Where::inMemory) return std::make_unique<InMemory>();
     const std::optional<fs::path> root = OnDisk::root();
     if (!root) {
-      ADD_FAILURE() << "run only in folder-stack-contract/start, as ctest does";
+      ADD_FAILURE() << "run only in " << testing_fs::ownFolderName("folder-stack-contract") << "/start, as ctest does";
       return nullptr;
     }
     return std::make_unique<OnDisk>(*root);

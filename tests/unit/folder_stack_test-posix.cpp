@@ -64,7 +64,7 @@ class LinuxFolderStack : public ::testing::Test {
 
 // Which calls the walk may make is the contract's; here, what a refused one says.
 TEST_F(LinuxFolderStack, ARefusedNameSaysInvalidAndAnEmptyStackSaysNoFolder) {
-  platform::SystemFolderStack folders(platform::StartFolder::open());
+  platform::SystemFolderStack folders(platform::StartFolder::open(), platform::processFacts());
   for (const std::string& name : {other_ + "/c.log", std::string("sub\0", 4), std::string("sub/")}) {
     const platform::MaybeError status = folders.queryStatus(name);
     ASSERT_TRUE(status.has_value()) << name;
@@ -94,7 +94,7 @@ TEST_F(LinuxFolderStack, WhatTookTheLeftFoldersPlaceStaysUntilAnotherEntryIsEnte
   for (const auto& c : cases) {
     const std::string saves = start_ + "/saves";
     ASSERT_EQ(mkdir(saves.c_str(), 0755), 0) << c.what;
-    platform::SystemFolderStack folders(platform::StartFolder::open());
+    platform::SystemFolderStack folders(platform::StartFolder::open(), platform::processFacts());
     ASSERT_EQ(folders.enter("saves"), Entered::folder) << c.what;
     folders.leave();
     ASSERT_EQ(rmdir(saves.c_str()), 0) << c.what;
@@ -114,7 +114,7 @@ TEST_F(LinuxFolderStack, WhatTookTheLeftFoldersPlaceStaysUntilAnotherEntryIsEnte
 }
 
 TEST_F(LinuxFolderStack, AFolderThatCannotBeOpenedFailsEveryCallWithTheOpensError) {
-  platform::SystemFolderStack folders(platform::StartFolder::open());
+  platform::SystemFolderStack folders(platform::StartFolder::open(), platform::processFacts());
   ASSERT_EQ(folders.enter("gone"), Entered::folder);  // vanished since it was listed
   const platform::Listing listing = folders.list();
   ASSERT_TRUE(listing.error.has_value());
@@ -134,7 +134,7 @@ TEST_F(LinuxFolderStack, AFolderThatCannotBeOpenedFailsEveryCallWithTheOpensErro
 
 TEST_F(LinuxFolderStack, ThePathTextFollowsTheStackAndIsTheWorkingDirectorysExactly) {
   ASSERT_EQ(mkdir((start_ + "/sub/deeper").c_str(), 0755), 0);
-  platform::SystemFolderStack folders(platform::StartFolder::open());
+  platform::SystemFolderStack folders(platform::StartFolder::open(), platform::processFacts());
   const auto failedPath = [&folders](const char* name) {
     const platform::MaybeError status = folders.queryStatus(name);
     return status ? status->path : std::string("no failure");
