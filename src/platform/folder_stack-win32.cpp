@@ -60,6 +60,11 @@ bool isFolderItself(const FILE_ATTRIBUTE_TAG_INFORMATION& tag) {
   return !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !names::reparseTagLeadsElsewhere(tag.ReparseTag);
 }
 
+NTSTATUS queryTag(HANDLE entry, FILE_ATTRIBUTE_TAG_INFORMATION& tag) {
+  IO_STATUS_BLOCK io;
+  return NtQueryInformationFile(entry, &io, &tag, sizeof tag, FileAttributeTagInformation);
+}
+
 // Wine 8 starts a program in the Windows directory when it cannot enter the folder it was asked
 // to start in (a Linux path too long for it, say): that folder is not the user's choice.
 bool isWineFallbackDirectory(const std::string& directory) {
@@ -254,9 +259,8 @@ Entered SystemFolderStack::enter(std::string_view name) {
   if (status == kAccessDenied) status = state.open(name, kListing, kFolderOnly, folder);
   if (status == kNotADirectory) return Entered::notAFolder;
   if (status < 0) return state.pushUnopened(name, "NtCreateFile", status);
-  IO_STATUS_BLOCK io;
   FILE_ATTRIBUTE_TAG_INFORMATION tag{};
-  const NTSTATUS queried = NtQueryInformationFile(folder.get(), &io, &tag, sizeof tag, FileAttributeTagInformation);
+  const NTSTATUS queried = queryTag(folder.get(), tag);
   if (queried < 0) return state.pushUnopened(name, "NtQueryInformationFile", queried);
   if (!isFolderItself(tag)) return Entered::notAFolder;
   if (state.wine) {
@@ -269,8 +273,8 @@ Entered SystemFolderStack::enter(std::string_view name) {
 
 MaybeError SystemFolderStack::queryStatus(std::string_view name) {
   State& state = *state_;
-  state.forgetQueried();
   if (state.held.empty() || !isEntryName(name)) return refused(name);
+  state.forgetQueried();
   if (state.onlyAFolderAt(name) && state.leftHandle.get()) {
     // The folder just left, still held: it is there while its handle can be asked about it.
     IO_STATUS_BLOCK io;
@@ -298,8 +302,8 @@ MaybeError SystemFolderStack::queryStatus(std::string_view name) {
 
 MaybeError SystemFolderStack::remove(std::string_view name) {
   State& state = *state_;
-  Handle entry = state.takeQueried(name);
   if (state.held.empty() || !isEntryName(name)) return refused(name);
+  Handle entry = state.takeQueried(name);
   const bool checked = entry.get() && state.queriedChecked;
   if (!entry.get()) {
     // The link itself, never its target.
@@ -308,6 +312,13 @@ MaybeError SystemFolderStack::remove(std::string_view name) {
   }
   if (!checked && !state.isWhereItWasListed(name, entry.get())) {
     return ntError("NtCreateFile", state.pathBelowTop(name), kReparseTagMismatch);
+  }
+  if (!checked && state.onlyAFolderAt(name)) {
+    // A junction or link opens as a folder too: in the left folder's place it stays.
+    FILE_ATTRIBUTE_TAG_INFORMATION tag{};
+    const NTSTATUS queried = queryTag(entry.get(), tag);
+    if (queried < 0) return ntError("NtQueryInformationFile", state.pathBelowTop(name), queried);
+    if (!isFolderItself(tag)) return ntError("NtCreateFile", state.pathBelowTop(name), kNotADirectory);
   }
   if (const NTSTATUS status = removeOpenEntry(entry.get()); status < 0) {
     return ntError("NtSetInformationFile", state.pathBelowTop(name), status);

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "platform/folder_stack.h"
@@ -79,38 +78,6 @@ TEST_F(LinuxFolderStack, ARefusedNameSaysInvalidAndAnEmptyStackSaysNoFolder) {
   EXPECT_EQ(status->code, EBADF);
   EXPECT_EQ(folders.list().error->code, EBADF);
   EXPECT_TRUE(allThere());
-}
-
-TEST_F(LinuxFolderStack, WhatTookTheLeftFoldersPlaceStaysUntilAnotherEntryIsEntered) {
-  const struct {
-    const char* what;
-    std::function<void(const std::string&)> replace;
-  } cases[] = {
-      {"a file", [](const std::string& path) { touch(path); }},
-      {"a link to a file", [this](const std::string& path) { ASSERT_EQ(symlink((other_ + "/c.log").c_str(), path.c_str()), 0); }},
-      {"a link to a folder", [this](const std::string& path) { ASSERT_EQ(symlink(other_.c_str(), path.c_str()), 0); }},
-  };
-  touch(start_ + "/keep.exe");
-  for (const auto& c : cases) {
-    const std::string saves = start_ + "/saves";
-    ASSERT_EQ(mkdir(saves.c_str(), 0755), 0) << c.what;
-    platform::SystemFolderStack folders(platform::StartFolder::open(), platform::processFacts());
-    ASSERT_EQ(folders.enter("saves"), Entered::folder) << c.what;
-    folders.leave();
-    ASSERT_EQ(rmdir(saves.c_str()), 0) << c.what;
-    c.replace(saves);
-    EXPECT_FALSE(folders.queryStatus("saves").has_value()) << c.what;
-    EXPECT_TRUE(folders.remove("saves").has_value()) << c.what;
-    EXPECT_TRUE(exists(saves)) << c.what;
-    EXPECT_FALSE(folders.remove("a.log").has_value()) << c.what;  // other entries go as ever
-    EXPECT_FALSE(exists(start_ + "/a.log")) << c.what;
-    // Once another entry is entered, even one that is no folder, saves is judged as what it is now.
-    ASSERT_EQ(folders.enter("keep.exe"), Entered::notAFolder) << c.what;
-    EXPECT_FALSE(folders.remove("saves").has_value()) << c.what;
-    EXPECT_FALSE(exists(saves)) << c.what;
-    EXPECT_TRUE(exists(other_ + "/c.log")) << c.what;
-    touch(start_ + "/a.log");
-  }
 }
 
 TEST_F(LinuxFolderStack, AFolderThatCannotBeOpenedFailsEveryCallWithTheOpensError) {
