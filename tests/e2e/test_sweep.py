@@ -73,6 +73,29 @@ class Attributes(TreeTestCase):
         self.assertSilentSuccess(run(cwd=game))
         self.assertEqual(sorted(snapshot(game)), ["keep.exe"])
 
+    def test_a_read_only_file_goes_and_its_other_name_stays_read_only(self):
+        game, outside = self.folder("game"), self.folder("outside")
+        make_tree(outside, ["shared.log"])
+        os.chmod(os.path.join(outside, "shared.log"), 0o444)
+        os.link(os.path.join(outside, "shared.log"), os.path.join(game, "shared.log"))
+        before = snapshot(outside)
+        self.assertSilentSuccess(run(cwd=game))
+        self.assertEqual(snapshot(outside), before)
+        self.assertEqual(snapshot(game), {})
+
+    def test_a_read_only_file_that_cannot_go_stays_read_only(self):
+        game = self.folder("game")
+        make_tree(game, ["locked/ro.log", "locked/rw.log", "keep.exe"])
+        os.chmod(os.path.join(game, "locked/ro.log"), 0o444)
+        locked = os.path.join(game, "locked")
+        if not shutil.which("chattr") or subprocess.run(["chattr", "+i", locked], capture_output=True).returncode != 0:
+            self.skipTest("no folder can be made immutable here (needs chattr, root and a file system that keeps the flag)")
+        self.addCleanup(subprocess.run, ["chattr", "-i", locked])
+        before = snapshot(locked)
+        self.assertSilentSuccess(run(cwd=game))
+        self.assertEqual(snapshot(locked), before)
+        self.assertEqual(sorted(snapshot(game)), ["keep.exe", "locked", "locked/ro.log", "locked/rw.log"])
+
     def test_hidden_and_system_files_and_folders_are_removed_like_any_other(self):
         # Wine keeps a Unix file's hidden (2) and system (4) attributes in this extended
         # attribute; on Linux it is only an attribute.
