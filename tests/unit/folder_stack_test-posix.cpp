@@ -61,21 +61,17 @@ class LinuxFolderStack : public ::testing::Test {
   int back_ = -1;
 };
 
-// Which calls the walk may make is the contract's; here, what a refused one says.
-TEST_F(LinuxFolderStack, ARefusedNameSaysInvalidAndAnEmptyStackSaysNoFolder) {
+// Which calls the walk may make, and the code a refused name gets, are the contract table's;
+// here, what the Linux layer says once the start is left.
+TEST_F(LinuxFolderStack, AnEmptyStackSaysNoFolder) {
   platform::SystemFolderStack folders(platform::StartFolder::open(), platform::processFacts());
-  for (const std::string& name : {other_ + "/c.log", std::string("sub\0", 4), std::string("sub/")}) {
-    const platform::MaybeError status = folders.queryStatus(name);
-    ASSERT_TRUE(status.has_value()) << name;
-    EXPECT_EQ(status->code, EINVAL) << name;
-    const platform::MaybeError removal = folders.remove(name);
-    ASSERT_TRUE(removal.has_value()) << name;
-    EXPECT_EQ(removal->code, EINVAL) << name;
-  }
   folders.leave();
   const platform::MaybeError status = folders.queryStatus("a.log");
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(status->code, EBADF);
+  const platform::MaybeError removal = folders.remove("a.log");
+  ASSERT_TRUE(removal.has_value());
+  EXPECT_EQ(removal->code, EBADF);
   EXPECT_EQ(folders.list().error->code, EBADF);
   EXPECT_TRUE(allThere());
 }
