@@ -25,23 +25,25 @@ namespace {
 // the system's own folders, saves), of a start that is not the folder the process stands in,
 // or of one that cannot be checked, is refused: the reason goes to standard error and the
 // process ends with status 1, touching nothing.
-void startFolderGuard(const platform::StartFolder& start) {
+void startFolderGuard(const platform::StartFolder& start, const platform::ProcessFacts& facts) {
   if (start.path().empty()) return;  // nothing would be swept
-  platform::StartCheckSources sources(start);
+  platform::StartCheckSources sources(start, facts);
   const start_check::Verdict verdict = start_check::judgeStart(sources.sources());
   if (!start_check::refuses(verdict)) return;
-  platform::writeText(platform::Stream::error, start_check::refusalLine(start.path(), verdict, sources.underWine()));
+  platform::writeText(platform::Stream::error, start_check::refusalLine(start.path(), verdict, facts.underWine));
   platform::exitProcess(1);
 }
 
 }  // namespace
 
-void runClean(const cli::Command&, const std::vector<std::string>&) {
+void sweepWorkingDirectory(const platform::ProcessFacts& facts) {
   platform::StartFolder start = platform::StartFolder::open();
-  startFolderGuard(start);
-  platform::SystemFolderStack folders(std::move(start));  // an unknown start is never held: nothing goes
+  startFolderGuard(start, facts);
+  platform::SystemFolderStack folders(std::move(start), facts);  // an unknown start is never held: nothing goes
   clean::Uninstall(folders);
 }
+
+void runClean(const cli::Command&, const std::vector<std::string>&) { sweepWorkingDirectory(platform::processFacts()); }
 
 void Execute(const platform::StartArguments& start) {
   cli::desktopLaunchGuard();

@@ -5,6 +5,7 @@
 
 #include "cli/command.h"
 #include "platform/process.h"
+#include "platform/process_facts.h"
 
 namespace cmd {
 
@@ -16,7 +17,11 @@ extern const cli::Command rootCommand;
 // after a refusal; returns otherwise.
 void Execute(const platform::StartArguments& start);
 
-// The run handler: refuses a folder that is never a game's installation folder, then sweeps.
+// Refuses a folder that is never a game's installation folder, then sweeps the working
+// directory through the system's folder stack, which takes the paths the facts choose.
+void sweepWorkingDirectory(const platform::ProcessFacts& facts);
+
+// The run handler: sweepWorkingDirectory with the facts of this process, read once here.
 // The command and its positional words are not looked at.
 void runClean(const cli::Command& command, const std::vector<std::string>& words);
 

@@ -8,8 +8,9 @@ namespace platform {
 // The rights an entry is opened with so that it can be removed through its handle.
 constexpr ACCESS_MASK kRemovalAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
 
-// Removes the open entry: it goes when the last handle to it closes. A read-only file loses
-// that attribute first; a folder never gets that step, and one that is not empty stays.
+// Removes the open entry: it goes when the last handle to it closes. A read-only file goes
+// too, and keeps its attribute: its other names stay read-only, and so does the file when it
+// cannot go. A folder that is not empty stays.
 NTSTATUS removeOpenEntry(HANDLE entry);
 
 }  // namespace platform

@@ -86,7 +86,7 @@ bool isUnsupportedClass(NTSTATUS status) {
 
 }  // namespace
 
-Listing FolderReader::read(HANDLE folder, std::string_view path, bool underWine, ListedNaming& naming) {
+Listing FolderReader::read(HANDLE folder, std::string_view path, const ProcessFacts& facts, ListedNaming& naming) {
   Listing listing;
   naming = ListedNaming();
   ids_.clear();
@@ -113,7 +113,7 @@ Listing FolderReader::read(HANDLE folder, std::string_view path, bool underWine,
       addEntries<FILE_BOTH_DIR_INFORMATION>(buffer_.data(), listing, naming, ids_);
     }
   }
-  if (underWine) noteLookalikes(listing, ids_, naming.lookalikes);
+  if (facts.underWine) noteLookalikes(listing, ids_, naming.lookalikes);
   return listing;
 }
 

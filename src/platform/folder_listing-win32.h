@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/listing.h"
+#include "platform/process_facts.h"
 
 namespace platform {
 
@@ -33,7 +34,7 @@ class FolderReader {
  public:
   // Reads the folder whole, in the system's order, and replaces naming with what this listing
   // tells. Under Wine the look-alikes are noted too. path only names the folder in an error.
-  Listing read(HANDLE folder, std::string_view path, bool underWine, ListedNaming& naming);
+  Listing read(HANDLE folder, std::string_view path, const ProcessFacts& facts, ListedNaming& naming);
 
  private:
   std::vector<ULONGLONG> buffer_ = std::vector<ULONGLONG>(64 * 1024 / sizeof(ULONGLONG));

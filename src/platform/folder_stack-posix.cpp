@@ -138,7 +138,8 @@ struct SystemFolderStack::State {
   }
 };
 
-SystemFolderStack::SystemFolderStack(StartFolder start) : state_(std::make_unique<State>()) {
+// The Linux program has no facts to heed: it never runs under Wine.
+SystemFolderStack::SystemFolderStack(StartFolder start, const ProcessFacts&) : state_(std::make_unique<State>()) {
   if (!start.isWhereTheProcessStands()) return;
   const std::optional<StartFolder::Handle> fd = start.take();
   if (!fd) return;

@@ -15,7 +15,6 @@
 #include "platform/folder_stack.h"
 #include "platform/nt_handle-win32.h"
 #include "platform/nt_status-win32.h"
-#include "platform/process.h"
 #include "platform/wide_path-win32.h"
 #include "platform/wine_guard-win32.h"
 #include "platform/working_directory.h"
@@ -61,6 +60,11 @@ bool isFolderItself(const FILE_ATTRIBUTE_TAG_INFORMATION& tag) {
   return !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !names::reparseTagLeadsElsewhere(tag.ReparseTag);
 }
 
+NTSTATUS queryTag(HANDLE entry, FILE_ATTRIBUTE_TAG_INFORMATION& tag) {
+  IO_STATUS_BLOCK io;
+  return NtQueryInformationFile(entry, &io, &tag, sizeof tag, FileAttributeTagInformation);
+}
+
 // Wine 8 starts a program in the Windows directory when it cannot enter the folder it was asked
 // to start in (a Linux path too long for it, say): that folder is not the user's choice.
 bool isWineFallbackDirectory(const std::string& directory) {
@@ -102,8 +106,13 @@ struct SystemFolderStack::State {
     ListedNaming naming;
   };
 
+  explicit State(const ProcessFacts& given) : facts(given) {
+    if (facts.underWine) wine.emplace();
+  }
+
+  const ProcessFacts facts;
   // Wine 8's guard, only under Wine.
-  std::optional<WineGuard> wine = runningUnderWine() ? std::optional<WineGuard>(std::in_place) : std::nullopt;
+  std::optional<WineGuard> wine;
   FolderReader reader;
   std::vector<HeldFolder> held;
   std::string paths;
@@ -157,7 +166,7 @@ struct SystemFolderStack::State {
     // Wine 8 opens a listed name holding a colon as it is (its short name may keep the colon
     // and then reaches nothing); the guard still checks that the entry is the one listed.
     // Names holding other such characters are refused by the system, harmlessly.
-    if (wine) return openEntry(top.handle.get(), wide, false, access, options, opened);
+    if (facts.underWine) return openEntry(top.handle.get(), wide, false, access, options, opened);
     return kObjectNameNotFound;
   }
 
@@ -198,11 +207,12 @@ struct SystemFolderStack::State {
   }
 };
 
-SystemFolderStack::SystemFolderStack(StartFolder start) : state_(std::make_unique<State>()) {
+SystemFolderStack::SystemFolderStack(StartFolder start, const ProcessFacts& facts)
+    : state_(std::make_unique<State>(facts)) {
   State& state = *state_;
   if (!start.isWhereTheProcessStands()) return;
   // An unknown working directory, Wine's fallback among them, is never swept.
-  std::string path = reportedWorkingDirectory(state.wine.has_value(), start.path());
+  std::string path = reportedWorkingDirectory(state.facts.underWine, start.path());
   if (path.empty()) return;
   const std::optional<StartFolder::Handle> taken = start.take();
   if (!taken) return;
@@ -232,15 +242,15 @@ Listing SystemFolderStack::list() {
   if (state.held.empty()) return Listing(ntError("NtQueryDirectoryFile", {}, kInvalidHandle));
   State::HeldFolder& top = state.held.back();
   if (top.openFailure) return Listing(*top.openFailure);
-  return state.reader.read(top.handle.get(), state.pathOf(top), state.wine.has_value(), top.naming);
+  return state.reader.read(top.handle.get(), state.pathOf(top), state.facts, top.naming);
 }
 
 Entered SystemFolderStack::enter(std::string_view name) {
   State& state = *state_;
+  if (state.held.empty() || !isEntryName(name)) return Entered::notAFolder;  // refused: nothing changes
   state.forgetQueried();
   state.left.reset();
   state.leftHandle = Handle();
-  if (state.held.empty() || !isEntryName(name)) return Entered::notAFolder;
   Handle folder;
   // Under Wine the folder is held with the right to remove it, so that it goes later through
   // this handle, checked once now, rather than opened and checked again.
@@ -249,9 +259,8 @@ Entered SystemFolderStack::enter(std::string_view name) {
   if (status == kAccessDenied) status = state.open(name, kListing, kFolderOnly, folder);
   if (status == kNotADirectory) return Entered::notAFolder;
   if (status < 0) return state.pushUnopened(name, "NtCreateFile", status);
-  IO_STATUS_BLOCK io;
   FILE_ATTRIBUTE_TAG_INFORMATION tag{};
-  const NTSTATUS queried = NtQueryInformationFile(folder.get(), &io, &tag, sizeof tag, FileAttributeTagInformation);
+  const NTSTATUS queried = queryTag(folder.get(), tag);
   if (queried < 0) return state.pushUnopened(name, "NtQueryInformationFile", queried);
   if (!isFolderItself(tag)) return Entered::notAFolder;
   if (state.wine) {
@@ -264,8 +273,8 @@ Entered SystemFolderStack::enter(std::string_view name) {
 
 MaybeError SystemFolderStack::queryStatus(std::string_view name) {
   State& state = *state_;
-  state.forgetQueried();
   if (state.held.empty() || !isEntryName(name)) return refused(name);
+  state.forgetQueried();
   if (state.onlyAFolderAt(name) && state.leftHandle.get()) {
     // The folder just left, still held: it is there while its handle can be asked about it.
     IO_STATUS_BLOCK io;
@@ -293,8 +302,8 @@ MaybeError SystemFolderStack::queryStatus(std::string_view name) {
 
 MaybeError SystemFolderStack::remove(std::string_view name) {
   State& state = *state_;
-  Handle entry = state.takeQueried(name);
   if (state.held.empty() || !isEntryName(name)) return refused(name);
+  Handle entry = state.takeQueried(name);
   const bool checked = entry.get() && state.queriedChecked;
   if (!entry.get()) {
     // The link itself, never its target.
@@ -303,6 +312,13 @@ MaybeError SystemFolderStack::remove(std::string_view name) {
   }
   if (!checked && !state.isWhereItWasListed(name, entry.get())) {
     return ntError("NtCreateFile", state.pathBelowTop(name), kReparseTagMismatch);
+  }
+  if (!checked && state.onlyAFolderAt(name)) {
+    // A junction or link opens as a folder too: in the left folder's place it stays.
+    FILE_ATTRIBUTE_TAG_INFORMATION tag{};
+    const NTSTATUS queried = queryTag(entry.get(), tag);
+    if (queried < 0) return ntError("NtQueryInformationFile", state.pathBelowTop(name), queried);
+    if (!isFolderItself(tag)) return ntError("NtCreateFile", state.pathBelowTop(name), kNotADirectory);
   }
   if (const NTSTATUS status = removeOpenEntry(entry.get()); status < 0) {
     return ntError("NtSetInformationFile", state.pathBelowTop(name), status);
@@ -327,7 +343,7 @@ void SystemFolderStack::leave() {
 bool SystemFolderStack::isWorkingDirectory() {
   State& state = *state_;
   if (state.held.empty()) return false;
-  const std::string reported = reportedWorkingDirectory(state.wine.has_value(), workingDirectory());
+  const std::string reported = reportedWorkingDirectory(state.facts.underWine, workingDirectory());
   return !reported.empty() && reported == state.pathOf(state.held.back());
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/error.h"
 #include "platform/listing.h"
+#include "platform/process_facts.h"
 #include "platform/start_folder.h"
 
 namespace platform {
@@ -25,20 +26,33 @@ enum class Entered {
 // Everything the install cleaner asks of a file system: the folders of the sweep's current
 // path, held open from the start down, and calls on the entries of the folder on top.
 //
-// The contract, which the system's implementations and the in-memory one keep alike:
+// The contract, which the system's layers (Linux; Windows, with Wine's guard under Wine or
+// without it) and the in-memory one keep alike:
 // - The bottom folder is the start, the folder the process stood in when the program started,
 //   held as itself and never looked up by its path again. When it could not be held the stack
 //   is empty from the outset.
-// - Every call names one entry of the folder on top by its listed name, exactly as the listing
-//   gave it: never empty, ".", ".." or a text with a separator or a NUL in it. Any other name,
-//   and any call while the stack is empty, is refused and touches nothing: an error, or for
-//   enter, notAFolder with nothing held.
+// - Every call names one entry of the folder on top by a name that folder's latest listing
+//   gave, exactly as it gave it. Windows reaches a listed name it forbids (Wine lists a Unix
+//   name such as "a?b" as it is) only through what that listing told, so a name no listing gave
+//   may reach nothing there; the in-memory stack refuses it.
+// - A name that is empty, "." or "..", or holds a separator or a NUL, is refused, as is any
+//   call while the stack is empty: the call fails (enter says notAFolder with nothing held),
+//   and nothing changes, neither on disk nor in what the stack keeps between calls. The
+//   separators are "/", and on Windows "\" too; on Linux a backslash is part of a plain name.
 // - A folder is held only when entered from the folder below it by its name, never through a
 //   link or across a mount; nothing renamed, swapped or mounted meanwhile leads a call outside
 //   the tree the start is the root of.
-// - After leave, the folder just left is an entry of the new top by its name; until the next
-//   enter or leave, a removal of that name removes it only while it is a folder: whatever took
-//   its place meanwhile stays.
+// - After leave, the folder just left is an entry of the new top by its name. Until the next
+//   enter or leave that is not refused, a removal of that name removes it only while it is a
+//   folder: a file, a link or a junction that took its place stays; an empty folder in its
+//   place goes as the left one would have. Under Wine the left folder goes through the handle
+//   it was held by, checked by the guard when it was entered, and is not looked up again.
+// - A folder below the top may become unreachable: on Linux a far ancestor closed to spare
+//   descriptors, and moved meanwhile, is never opened again, and every call on it then fails
+//   with ESTALE.
+// - SystemError::code holds the system's own code: errno on Linux (EINVAL for a refused name,
+//   EBADF on an empty stack); on Windows the Win32 error the native status maps to
+//   (ERROR_INVALID_NAME for a refused name); errno values in memory (EINVAL for any refusal).
 class FolderStack {
  public:
   virtual ~FolderStack() = default;
@@ -54,7 +68,7 @@ class FolderStack {
   // reached.
   virtual MaybeError queryStatus(std::string_view name) = 0;
   // Removes the entry when it is a file, a link (never its target) or an empty folder; a
-  // read-only file goes too.
+  // read-only file goes too. Under Wine a link stays: Wine would remove its target instead.
   virtual MaybeError remove(std::string_view name) = 0;
   // Lets go of the folder on top.
   virtual void leave() = 0;
@@ -64,10 +78,11 @@ class FolderStack {
 };
 
 // The operating system's own folders, from the start folder: the stack takes that folder's
-// handle over. A start folder that is not where the process stands is never held.
+// handle over. A start folder that is not where the process stands is never held. The facts
+// choose the paths the layer takes (on Windows, Wine's guard or none) for the stack's life.
 class SystemFolderStack final : public FolderStack {
  public:
-  explicit SystemFolderStack(StartFolder start);
+  SystemFolderStack(StartFolder start, const ProcessFacts& facts);
   ~SystemFolderStack() override;
   SystemFolderStack(const SystemFolderStack&) = delete;
   SystemFolderStack& operator=(const SystemFolderStack&) = delete;

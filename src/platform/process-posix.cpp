@@ -80,6 +80,8 @@ std::optional<std::string> environmentVariable(const char* name) {
   return std::string(value);
 }
 
+ProcessFacts processFacts() { return {}; }
+
 bool runningUnderWine() { return false; }
 
 AppendOutcome appendToFile(const std::string& path, std::string_view text) {

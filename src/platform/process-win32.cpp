@@ -117,7 +117,9 @@ std::optional<std::string> environmentVariable(const char* name) {
   }
 }
 
-bool runningUnderWine() { return recognisesWine(wineSigns()); }
+ProcessFacts processFacts() { return {recognisesWine(wineSigns())}; }
+
+bool runningUnderWine() { return processFacts().underWine; }
 
 AppendOutcome appendToFile(const std::string& path, std::string_view text) {
   HANDLE file = CreateFileW(widePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/process_facts.h"
 
 namespace platform {
 
@@ -52,7 +53,8 @@ void sleepSeconds(unsigned seconds);
 
 std::optional<std::string> environmentVariable(const char* name);
 
-// True when the program runs under Wine rather than on the system it was built for.
+// True when the program runs under Wine rather than on the system it was built for: the
+// underWine of processFacts(), for the code that asks once on its own.
 bool runningUnderWine();
 
 struct AppendOutcome {

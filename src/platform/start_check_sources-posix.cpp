@@ -7,11 +7,9 @@ struct StartCheckSources::Systems {
   NativeLinuxHost host;
 };
 
-StartCheckSources::StartCheckSources(const StartFolder&) : systems_(std::make_unique<Systems>()) {}
+StartCheckSources::StartCheckSources(const StartFolder&, const ProcessFacts&) : systems_(std::make_unique<Systems>()) {}
 StartCheckSources::~StartCheckSources() = default;
 
 start_check::Sources StartCheckSources::sources() { return {&systems_->host, nullptr}; }
-
-bool StartCheckSources::underWine() const { return false; }
 
 }  // namespace platform

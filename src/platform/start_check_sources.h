@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/process_facts.h"
 #include "platform/start_folder.h"
 #include "start_check/start_judgement.h"
 
@@ -11,13 +12,12 @@ namespace platform {
 // Linux and under Wine, the Windows program's own system on Windows.
 class StartCheckSources {
  public:
-  explicit StartCheckSources(const StartFolder& start);
+  StartCheckSources(const StartFolder& start, const ProcessFacts& facts);
   ~StartCheckSources();
   StartCheckSources(const StartCheckSources&) = delete;
   StartCheckSources& operator=(const StartCheckSources&) = delete;
 
   start_check::Sources sources();
-  bool underWine() const;
 
  private:
   struct Systems;

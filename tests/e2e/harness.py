@@ -3,7 +3,9 @@
 The build tells it what to run through the environment: TARNSWEEP_PROGRAM (the program),
 TARNSWEEP_RUNNER (empty, or the Wine wrapper), TARNSWEEP_HELPERS (the helper programs, ':'
 between them), TARNSWEEP_TARGET ("posix" or "win32") and TARNSWEEP_SANITIZED ("1" when the
-program carries the sanitizers' runtime)."""
+program carries the sanitizers' runtime). TARNSWEEP_AS_ON_WINDOWS is "1" when the program is the
+test-only build of the Windows program whose folder stack takes the paths it takes on Windows
+itself, without Wine's guard: then a case that needs the guard is left out, saying why."""
 
 import hashlib
 import json
@@ -16,12 +18,17 @@ import tempfile
 import unittest
 from dataclasses import dataclass
 
+from skips import NOT_AS_ON_WINDOWS
+
 PROGRAM = os.environ["TARNSWEEP_PROGRAM"]
 RUNNER = os.environ.get("TARNSWEEP_RUNNER", "")
 TARGET = os.environ.get("TARNSWEEP_TARGET", "posix")
 HELPERS = {os.path.splitext(os.path.basename(p))[0]: p for p in os.environ.get("TARNSWEEP_HELPERS", "").split(":") if p}
 ON_WINDOWS = TARGET == "win32"
 SANITIZED = os.environ.get("TARNSWEEP_SANITIZED") == "1"
+AS_ON_WINDOWS = ON_WINDOWS and os.environ.get("TARNSWEEP_AS_ON_WINDOWS") == "1"
+# Why a tree with links cannot be swept as on Windows under Wine.
+LINKS_NEED_THE_GUARD = "Wine follows links whatever it is asked, and only its guard keeps the sweep in the tree"
 
 
 @dataclass
@@ -97,6 +104,12 @@ def snapshot(root, leave_out=()):
                 with open(path, "rb") as f:
                     entries[rel] = "file %o %s" % (stat.S_IMODE(info.st_mode), hashlib.sha256(f.read()).hexdigest())
     return entries
+
+
+def needs_wine_guard(test, why=LINKS_NEED_THE_GUARD):
+    """Leaves the running case (or subtest) out of a run as on Windows, saying why."""
+    if AS_ON_WINDOWS:
+        test.skipTest(NOT_AS_ON_WINDOWS + why)
 
 
 class TreeTestCase(unittest.TestCase):

@@ -7,7 +7,8 @@ import shutil
 import subprocess
 import unittest
 
-from harness import HELPERS, ON_WINDOWS, PROGRAM, SANITIZED, MountNamespace, TreeTestCase, make_tree, run, snapshot, start
+from harness import (AS_ON_WINDOWS, HELPERS, ON_WINDOWS, PROGRAM, SANITIZED, MountNamespace, TreeTestCase, make_tree,
+                     needs_wine_guard, run, snapshot, start)
 
 TYPICAL_INSTALLATION = [
     "cache/shader-00.dcache", "cache/shader-01.dcache", "engine.log", "game.exe",
@@ -43,6 +44,7 @@ class TypicalRun(TreeTestCase):
 
 class Links(TreeTestCase):
     def test_links_are_never_followed_out_of_the_tree(self):
+        needs_wine_guard(self)
         game, outside = self.folder("game"), self.folder("outside")
         make_tree(outside, ["precious.log", "nested/deep.dat", "keep.exe"], folders=["empty"])
         os.symlink(outside, os.path.join(game, "logs"))
@@ -68,6 +70,44 @@ class Attributes(TreeTestCase):
         make_tree(game, ["debug.log", ".hidden.log", ".cache/index", "sub/ro.dat", "keep.exe"])
         os.chmod(os.path.join(game, "debug.log"), 0o444)
         os.chmod(os.path.join(game, "sub/ro.dat"), 0o444)
+        self.assertSilentSuccess(run(cwd=game))
+        self.assertEqual(sorted(snapshot(game)), ["keep.exe"])
+
+    def test_a_read_only_file_goes_and_its_other_name_stays_read_only(self):
+        game, outside = self.folder("game"), self.folder("outside")
+        make_tree(outside, ["shared.log"])
+        os.chmod(os.path.join(outside, "shared.log"), 0o444)
+        os.link(os.path.join(outside, "shared.log"), os.path.join(game, "shared.log"))
+        before = snapshot(outside)
+        self.assertSilentSuccess(run(cwd=game))
+        self.assertEqual(snapshot(outside), before)
+        self.assertEqual(snapshot(game), {})
+
+    def test_a_read_only_file_that_cannot_go_stays_read_only(self):
+        game = self.folder("game")
+        make_tree(game, ["locked/ro.log", "locked/rw.log", "keep.exe"])
+        os.chmod(os.path.join(game, "locked/ro.log"), 0o444)
+        locked = os.path.join(game, "locked")
+        if not shutil.which("chattr") or subprocess.run(["chattr", "+i", locked], capture_output=True).returncode != 0:
+            self.skipTest("no folder can be made immutable here (needs chattr, root and a file system that keeps the flag)")
+        self.addCleanup(subprocess.run, ["chattr", "-i", locked])
+        before = snapshot(locked)
+        self.assertSilentSuccess(run(cwd=game))
+        self.assertEqual(snapshot(locked), before)
+        self.assertEqual(sorted(snapshot(game)), ["keep.exe", "locked", "locked/ro.log", "locked/rw.log"])
+
+    def test_hidden_and_system_files_and_folders_are_removed_like_any_other(self):
+        # Wine keeps a Unix file's hidden (2) and system (4) attributes in this extended
+        # attribute; on Linux it is only an attribute.
+        game = self.folder("game")
+        make_tree(game, ["boot.dat", "thumbs", "sub/desktop.log", "keep.exe"])
+        os.chmod(os.path.join(game, "thumbs"), 0o444)
+        try:
+            for name, attributes in [("boot.dat", b"0x4"), ("thumbs", b"0x6"), ("sub/desktop.log", b"0x2"),
+                                     ("sub", b"0x6"), ("keep.exe", b"0x6")]:
+                os.setxattr(os.path.join(game, name), "user.DOSATTRIB", attributes)
+        except OSError as refused:
+            self.skipTest("the temporary folders' file system keeps no extended attributes: %s" % refused)
         self.assertSilentSuccess(run(cwd=game))
         self.assertEqual(sorted(snapshot(game)), ["keep.exe"])
 
@@ -180,11 +220,17 @@ class NamesWindowsPathsWouldChange(TreeTestCase):
         selected = ["what?", "a*b.log", "<lt>.dat", 'say "hi"', "time:12.log", "q?dir/y.log", "q?dir/in|ner/z.bin",
                     "pipe|dir/gone", "a:b", "x:y.dat", "z:", "d:x/inner.log"]
         kept = ["pipe|x.exe", "star*.txt", "pipe|dir/keep?.exe", "k:eep.exe"] + (["tab\tname"] if ON_WINDOWS else [])
+        if AS_ON_WINDOWS:
+            # Windows reaches such a name only through its short name (and no Windows name
+            # holds a colon): those whose short name keeps the colon stay.
+            colon_kept = ["a:b", "x:y.dat", "z:", "d:x/inner.log"]
+            selected = [name for name in selected if name not in colon_kept]
+            kept += colon_kept
         make_tree(game, selected + kept + ([] if ON_WINDOWS else ["tab\tname"]))
         self.assertSilentSuccess(run(cwd=game))
         left = snapshot(game)
         self.assertEqual(sorted(p for p in left if left[p] != "dir"), sorted(kept))
-        self.assertEqual(sorted(p for p in left if left[p] == "dir"), ["pipe|dir"])
+        self.assertEqual(sorted(p for p in left if left[p] == "dir"), ["d:x", "pipe|dir"] if AS_ON_WINDOWS else ["pipe|dir"])
 
 
 class NamesWineResolvesAlike(TreeTestCase):
@@ -222,6 +268,8 @@ class NamesWineResolvesAlike(TreeTestCase):
     def test_what_wine_reaches_and_the_guard_proves_goes_and_the_rest_stays(self):
         for name, files, folders, links, wine_left, linux_left in self.CASES:
             with self.subTest(name):
+                if links:
+                    needs_wine_guard(self)
                 outer = self.folder(name.replace(" ", "-"))
                 make_tree(os.path.join(outer, "outside"), ["precious.log", "LICENSE", "deep/x.dat", "keep.exe"])
                 game = os.path.join(outer, "game")

@@ -1,12 +1,16 @@
 // One table of cases for every folder stack: the in-memory one the walk's tests use, and the
-// system's own (the Linux layer natively, the Windows layer under Wine). The fake is worth only
-// what it shares with the real layers, so each case runs against all of them.
+// system's own (the Linux layer natively, the Windows layer under Wine, and, built as on
+// Windows, the Windows layer with Wine's part off). The fake is worth only what it shares with
+// the real layers, so each case is one test on each of them, skipped with its reason where it
+// cannot run.
 //
 // The system's stack starts from the working directory, so this program runs in a folder of its
-// own, "folder-stack-contract/start" (ctest makes it), and builds each case's tree there and in
-// "outside" beside it. It refuses to run anywhere else.
+// own, "folder-stack-contract/start" (ctest makes it; "folder-stack-contract-as-on-windows/start"
+// for the build as on Windows), and builds each case's tree there and in "outside" beside it. It
+// refuses to run anywhere else.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +20,7 @@
 
 #include "memory_file_system.h"
 #include "platform/folder_stack.h"
+#include "stack_facts.h"
 
 namespace {
 
@@ -30,14 +35,16 @@ struct Item {
   std::string target = {};  // for a link: the path it leads to, below the root
 };
 
-enum class Op { depth, list, enter, status, remove, leave, atWorkingDirectory, replaceWithFile };
-enum class Outcome { ok, fails, either, folder, notAFolder, yes, no };
+// Steps on the stack, and changes another process makes meanwhile (replace..., vanish).
+enum class Op { depth, list, enter, status, remove, leave, atWorkingDirectory, replaceWithFile, replaceWithFolder, replaceWithLink, vanish };
+// refused: the call fails with the code the stack gives a name that is not one name.
+enum class Outcome { ok, fails, refused, folder, notAFolder, yes, no };
 
 struct Step {
   Op op;
-  std::string name;  // the entry, or for replaceWithFile a path below the root
+  std::string name;  // the entry, or for a change a path below the root
   Outcome outcome = Outcome::ok;
-  std::string listed = {};  // for list: the sorted names, a folder's with a "/" after it
+  std::string listed = {};  // for list: the sorted names, a folder's with a "/" after it; for a link: its target
   std::size_t depth = 0;
 };
 
@@ -50,14 +57,21 @@ Step remove(std::string name, Outcome outcome) { return {Op::remove, std::move(n
 Step leave() { return {Op::leave, {}}; }
 Step atWorkingDirectory(Outcome outcome) { return {Op::atWorkingDirectory, {}, outcome}; }
 Step replaceWithFile(std::string path) { return {Op::replaceWithFile, std::move(path)}; }
+Step replaceWithFolder(std::string path) { return {Op::replaceWithFolder, std::move(path)}; }
+Step replaceWithLink(std::string path, std::string target) { return {Op::replaceWithLink, std::move(path), Outcome::ok, std::move(target)}; }
+Step vanish(std::string path) { return {Op::vanish, std::move(path)}; }
 
 struct Case {
-  const char* what;
+  const char* name;  // the test's
   std::vector<Item> tree;
   std::vector<Step> steps;
   std::vector<std::string> present = {};  // below the root, afterwards
   std::vector<std::string> absent = {};
   bool breaksTheContract = false;  // its calls are refused on purpose
+  // Why the system's stack of a system cannot run it; none when it can.
+  const char* notOnLinux = nullptr;
+  const char* notOnWindows = nullptr;
+  const char* onlyInMemory = nullptr;  // why the system's stacks cannot: the fake alone runs it
 };
 
 // Where a case's tree is built and its stack made.
@@ -69,8 +83,10 @@ class Place {
   virtual bool canMakeLinks() const = 0;
   // False when it could not be done here: Wine puts off the removal of a folder another handle
   // holds (the stack's own, of the folder just left) until that handle closes.
-  virtual bool replaceWithFile(const std::string& path) = 0;
+  virtual bool change(const Step& step) = 0;
   virtual bool exists(const std::string& path) = 0;
+  // The code a call on a name that is not one name fails with.
+  virtual long refusalCode() const = 0;
   virtual platform::FolderStack& stack(bool breaksTheContract) = 0;
 };
 
@@ -87,11 +103,18 @@ class InMemory final : public Place {
     }
   }
   bool canMakeLinks() const override { return true; }
-  bool replaceWithFile(const std::string& path) override {
-    fs_.replaceWithFile("/c/" + path);
+  bool change(const Step& step) override {
+    const std::string path = "/c/" + step.name;
+    switch (step.op) {
+      case Op::replaceWithFile: fs_.replaceWithFile(path); break;
+      case Op::replaceWithFolder: fs_.replaceWithFolder(path); break;
+      case Op::replaceWithLink: fs_.replaceWithLink(path, "/c/" + step.listed); break;
+      default: fs_.vanish(path); break;
+    }
     return true;
   }
   bool exists(const std::string& path) override { return fs_.exists("/c/" + path); }
+  long refusalCode() const override { return EINVAL; }
   platform::FolderStack& stack(bool breaksTheContract) override {
     if (breaksTheContract) fs_.expectRefusals();
     fs_.start("/c/start");
@@ -107,7 +130,7 @@ class OnDisk final : public Place {
   static std::optional<fs::path> root() {
     std::error_code failed;
     const fs::path start = fs::current_path(failed);
-    if (failed || start.filename() != "start" || start.parent_path().filename() != "folder-stack-contract") return std::nullopt;
+    if (failed || start.filename() != "start" || start.parent_path().filename() != testing_fs::ownFolderName("folder-stack-contract")) return std::nullopt;
     return start.parent_path();
   }
 
@@ -130,38 +153,51 @@ class OnDisk final : public Place {
         std::ofstream(path).put('x');
         fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
         break;
-      case Kind::link: {
-        std::error_code failed;
-        const fs::path target = root_ / item.target;
-        if (fs::is_directory(target)) {
-          fs::create_directory_symlink(target, path, failed);
-        } else {
-          fs::create_symlink(target, path, failed);
-        }
-        linksFailed_ = linksFailed_ || failed;
-        break;
-      }
+      case Kind::link: linksFailed_ = !makeLink(item.target, path) || linksFailed_; break;
     }
   }
   bool canMakeLinks() const override { return !linksFailed_; }
-  bool replaceWithFile(const std::string& path) override {
+  bool change(const Step& step) override {
+    const fs::path path = root_ / step.name;
     std::error_code failed;
-    fs::remove(root_ / path, failed);
-    std::ofstream(root_ / path).put('x');
-    return fs::is_regular_file(root_ / path, failed);
+    fs::remove_all(path, failed);
+    if (fs::symlink_status(path, failed).type() != fs::file_type::not_found) return false;
+    switch (step.op) {
+      case Op::replaceWithFile: std::ofstream(path).put('x'); return fs::is_regular_file(path, failed);
+      case Op::replaceWithFolder: return fs::create_directory(path, failed);
+      case Op::replaceWithLink: return makeLink(step.listed, path);
+      default: return true;
+    }
   }
   bool exists(const std::string& path) override {
     std::error_code failed;
     return fs::symlink_status(root_ / path, failed).type() != fs::file_type::not_found;
   }
+  long refusalCode() const override {
+#ifdef _WIN32
+    return 123;  // ERROR_INVALID_NAME
+#else
+    return EINVAL;
+#endif
+  }
   platform::FolderStack& stack(bool) override {
     platform::StartFolder start = platform::StartFolder::open();
     EXPECT_TRUE(start.isWhereTheProcessStands());
-    stack_ = std::make_unique<platform::SystemFolderStack>(std::move(start));
+    stack_ = std::make_unique<platform::SystemFolderStack>(std::move(start), testing_fs::stackFacts());
     return *stack_;
   }
 
  private:
+  bool makeLink(const std::string& target, const fs::path& path) {
+    std::error_code failed;
+    if (fs::is_directory(root_ / target)) {
+      fs::create_directory_symlink(root_ / target, path, failed);
+    } else {
+      fs::create_symlink(root_ / target, path, failed);
+    }
+    return !failed;
+  }
+
   // Empties a folder of the case's own; links in it go as links.
   static void empty(const fs::path& folder) {
     std::error_code failed;
@@ -187,9 +223,15 @@ std::string listed(const platform::Listing& listing) {
 }
 
 void expectOutcome(bool succeeded, Outcome outcome, const Step& step) {
-  if (outcome == Outcome::either) return;
   EXPECT_EQ(succeeded, outcome == Outcome::ok || outcome == Outcome::yes || outcome == Outcome::folder)
       << "step on \"" << step.name << "\"";
+}
+
+void expectFailure(const platform::MaybeError& failure, Outcome outcome, const Place& place, const Step& step) {
+  expectOutcome(!failure, outcome, step);
+  if (failure && outcome == Outcome::refused) {
+    EXPECT_EQ(failure->code, place.refusalCode()) << "step on \"" << step.name << "\"";
+  }
 }
 
 // False when the step cannot be taken here, so that the rest of its case says nothing.
@@ -206,11 +248,14 @@ bool run(platform::FolderStack& stack, Place& place, const Step& step) {
       return true;
     }
     case Op::enter: expectOutcome(stack.enter(step.name) == platform::Entered::folder, step.outcome, step); return true;
-    case Op::status: expectOutcome(!stack.queryStatus(step.name), step.outcome, step); return true;
-    case Op::remove: expectOutcome(!stack.remove(step.name), step.outcome, step); return true;
+    case Op::status: expectFailure(stack.queryStatus(step.name), step.outcome, place, step); return true;
+    case Op::remove: expectFailure(stack.remove(step.name), step.outcome, place, step); return true;
     case Op::leave: stack.leave(); return true;
     case Op::atWorkingDirectory: expectOutcome(stack.isWorkingDirectory(), step.outcome, step); return true;
-    case Op::replaceWithFile: return place.replaceWithFile(step.name);
+    case Op::replaceWithFile:
+    case Op::replaceWithFolder:
+    case Op::replaceWithLink:
+    case Op::vanish: return place.change(step);
   }
   return true;
 }
@@ -219,15 +264,18 @@ bool needsLinks(const Case& c) {
   for (const Item& item : c.tree) {
     if (item.kind == Kind::link) return true;
   }
+  for (const Step& step : c.steps) {
+    if (step.op == Op::replaceWithLink) return true;
+  }
   return false;
 }
 
-// Names no listing gives: each is refused, whatever is there.
+// Names that are not one name: each is refused, whatever is there.
 std::vector<Step> refusedEverywhere(const std::vector<std::string>& names) {
   std::vector<Step> steps;
   for (const std::string& name : names) {
-    steps.push_back(status(name, Outcome::fails));
-    steps.push_back(remove(name, Outcome::fails));
+    steps.push_back(status(name, Outcome::refused));
+    steps.push_back(remove(name, Outcome::refused));
     steps.push_back(enter(name, Outcome::notAFolder));
     steps.push_back(depth(1));
   }
@@ -238,109 +286,184 @@ const std::vector<std::string> kNotOneName = {
     "", ".", "..", "sub/x.log", "../outside/f.log", "/", std::string("a.log\0x", 7), std::string("\0", 1),
 };
 
+constexpr const char* kBackslashIsPartOfALinuxName = "a backslash is part of a Linux name";
+
+// The folder just left, replaced meanwhile by another process with what change makes: what
+// took its place stays while it is no folder, and is judged as what it is once another entry
+// (here one that is no folder) is entered.
+Case leftFolderReplaced(const char* name, Step change, bool goesAtOnce, std::vector<std::string> present) {
+  return {name,
+          {{Kind::folder, "start/sub"}, {Kind::file, "start/keep.exe"}, {Kind::file, "start/a.log"},
+           {Kind::folder, "outside/dir"}, {Kind::file, "outside/f.log"}},
+          {list("a.log keep.exe sub/"), enter("sub", Outcome::folder), leave(), std::move(change), status("sub", Outcome::ok),
+           remove("sub", goesAtOnce ? Outcome::ok : Outcome::fails), remove("a.log", Outcome::ok),
+           enter("keep.exe", Outcome::notAFolder), remove("sub", goesAtOnce ? Outcome::fails : Outcome::ok)},
+          std::move(present),
+          {"start/sub", "start/a.log"}};
+}
+
 std::vector<Case> cases() {
   std::vector<Case> all = {
-      {"the start lists every entry but . and .., hidden ones too",
+      {"TheStartListsEveryEntryButDotAndDotDotHiddenOnesToo",
        {{Kind::folder, "start/sub"}, {Kind::file, "start/sub/x.log"}, {Kind::file, "start/a.log"},
         {Kind::file, "start/.hidden"}, {Kind::folder, "start/B"}},
        {depth(1), atWorkingDirectory(Outcome::yes), list(".hidden B/ a.log sub/"), list(".hidden B/ a.log sub/")},
        {"start/sub/x.log", "start/a.log", "start/.hidden", "start/B"}},
-      {"a folder is entered by its name, listed, and left",
+      {"AFolderIsEnteredByItsNameListedAndLeft",
        {{Kind::folder, "start/sub"}, {Kind::file, "start/sub/x.log"}, {Kind::file, "start/a.log"}},
-       {enter("sub", Outcome::folder), depth(2), atWorkingDirectory(Outcome::no), list("x.log"),
-        status("x.log", Outcome::ok), status("a.log", Outcome::fails), remove("x.log", Outcome::ok), leave(), depth(1),
-        atWorkingDirectory(Outcome::yes), status("sub", Outcome::ok), remove("sub", Outcome::ok)},
+       {list("a.log sub/"), enter("sub", Outcome::folder), depth(2), atWorkingDirectory(Outcome::no), list("x.log"),
+        status("x.log", Outcome::ok), remove("x.log", Outcome::ok), leave(), depth(1), atWorkingDirectory(Outcome::yes),
+        status("sub", Outcome::ok), remove("sub", Outcome::ok)},
        {"start/a.log"},
        {"start/sub"}},
-      {"a folder that holds anything stays; an empty one and a read-only file go",
+      {"AFolderThatHoldsAnythingStaysAnEmptyOneAndAReadOnlyFileGo",
        {{Kind::folder, "start/full"}, {Kind::file, "start/full/keep.exe"}, {Kind::folder, "start/empty"},
         {Kind::readOnlyFile, "start/r.log"}},
-       {remove("full", Outcome::fails), remove("empty", Outcome::ok), status("r.log", Outcome::ok),
+       {list("empty/ full/ r.log"), remove("full", Outcome::fails), remove("empty", Outcome::ok), status("r.log", Outcome::ok),
         remove("r.log", Outcome::ok), remove("r.log", Outcome::fails), status("r.log", Outcome::fails)},
        {"start/full/keep.exe"},
        {"start/empty", "start/r.log"}},
-      {"the folder just left goes only while it is a folder",
+      leftFolderReplaced("AFileInTheLeftFoldersPlaceStaysUntilAnotherEntryIsEntered", replaceWithFile("start/sub"), false,
+                         {"start/keep.exe"}),
+      leftFolderReplaced("ALinkToAFileInTheLeftFoldersPlaceStaysUntilAnotherEntryIsEntered",
+                         replaceWithLink("start/sub", "outside/f.log"), false, {"start/keep.exe", "outside/f.log"}),
+      leftFolderReplaced("ALinkToAFolderInTheLeftFoldersPlaceStaysUntilAnotherEntryIsEntered",
+                         replaceWithLink("start/sub", "outside/dir"), false, {"start/keep.exe", "outside/dir"}),
+      leftFolderReplaced("AnEmptyFolderInTheLeftFoldersPlaceGoes", replaceWithFolder("start/sub"), true, {"start/keep.exe"}),
+      {"ARefusedEnterKeepsTheLeftFoldersGuard",
        {{Kind::folder, "start/sub"}},
-       {enter("sub", Outcome::folder), leave(), replaceWithFile("start/sub"), status("sub", Outcome::ok),
-        remove("sub", Outcome::fails)},
-       {"start/sub"}},
-      {"an entry that cannot be opened is held as a folder that cannot be listed",
-       {{Kind::file, "start/a.log"}},
-       {enter("gone", Outcome::folder), depth(2), listFails(), status("a.log", Outcome::fails),
-        remove("a.log", Outcome::fails), leave(), depth(1), status("gone", Outcome::fails), remove("gone", Outcome::fails)},
+       {list("sub/"), enter("sub", Outcome::folder), leave(), enter("", Outcome::notAFolder), enter("sub/x", Outcome::notAFolder),
+        replaceWithFile("start/sub"), remove("sub", Outcome::fails)},
+       {"start/sub"},
+       {},
+       true},
+      {"AnEntryThatVanishedIsHeldAsAFolderThatCannotBeListed",
+       {{Kind::folder, "start/gone"}, {Kind::file, "start/a.log"}},
+       {list("a.log gone/"), vanish("start/gone"), enter("gone", Outcome::folder), depth(2), listFails(), leave(), depth(1),
+        status("gone", Outcome::fails), remove("gone", Outcome::fails), status("a.log", Outcome::ok)},
        {"start/a.log"}},
-      {"links are judged, never entered, and go without what they lead to",
+      {"LinksAreJudgedNeverEnteredAndGoAsLinksWithoutWhatTheyLeadTo",
        {{Kind::folder, "outside/dir"}, {Kind::file, "outside/dir/y.log"}, {Kind::file, "outside/f.log"},
         {Kind::link, "start/ln", "outside/dir"}, {Kind::link, "start/lf", "outside/f.log"},
         {Kind::link, "start/dangling", "outside/none"}, {Kind::file, "start/a.log"}},
        {list("a.log dangling lf ln"), enter("ln", Outcome::notAFolder), enter("lf", Outcome::notAFolder),
         enter("a.log", Outcome::notAFolder), depth(1), status("ln", Outcome::ok), status("lf", Outcome::ok),
-        status("dangling", Outcome::fails), remove("ln", Outcome::either), remove("lf", Outcome::either),
-        remove("dangling", Outcome::either)},
-       {"outside/dir/y.log", "outside/f.log"}},
-      {"nothing is served once the start is left",
+        status("dangling", Outcome::fails), remove("ln", Outcome::ok), remove("lf", Outcome::ok), remove("dangling", Outcome::ok)},
+       {"outside/dir/y.log", "outside/f.log", "start/a.log"},
+       {"start/ln", "start/lf", "start/dangling"}},
+      {"NothingIsServedOnceTheStartIsLeft",
        {{Kind::folder, "start/sub"}, {Kind::file, "start/a.log"}},
-       {leave(), depth(0), listFails(), status("a.log", Outcome::fails), remove("a.log", Outcome::fails),
+       {list("a.log sub/"), leave(), depth(0), listFails(), status("a.log", Outcome::fails), remove("a.log", Outcome::fails),
         enter("sub", Outcome::notAFolder), depth(0), atWorkingDirectory(Outcome::no)},
        {"start/sub", "start/a.log"},
        {},
        true},
+      {"ANameHoldingABackslashIsAPlainName",
+       {{Kind::file, "start/a\\b.log"}, {Kind::folder, "start/c\\d"}, {Kind::file, "start/c\\d/x.log"}},
+       {list("a\\b.log c\\d/"), status("a\\b.log", Outcome::ok), remove("a\\b.log", Outcome::ok), enter("c\\d", Outcome::folder),
+        list("x.log"), remove("x.log", Outcome::ok), leave(), remove("c\\d", Outcome::ok)},
+       {},
+       {"start/a\\b.log", "start/c\\d"},
+       false,
+       nullptr,
+       "a Windows name cannot hold a backslash (Wine lists such a Unix name, and the listing leaves it out)"},
+      {"ANameHoldingABackslashIsRefusedOnWindows",
+       {{Kind::folder, "start/sub"}, {Kind::file, "start/sub/x.log"}, {Kind::file, "outside/f.log"}},
+       [] {
+         std::vector<Step> steps{list("sub/")};
+         for (const Step& step : refusedEverywhere({"sub\\x.log", "..\\outside\\f.log", "\\"})) steps.push_back(step);
+         return steps;
+       }(),
+       {"start/sub/x.log", "outside/f.log"},
+       {},
+       true,
+       kBackslashIsPartOfALinuxName},
+      {"ANameTheLatestListingDidNotGiveIsRefused",
+       {{Kind::folder, "start/sub"}, {Kind::file, "start/a.log"}, {Kind::file, "start/sub/x.log"}},
+       {status("a.log", Outcome::refused), list("a.log sub/"), enter("sub", Outcome::folder), list("x.log"),
+        remove("a.log", Outcome::refused), enter("a.log", Outcome::notAFolder), depth(2)},
+       {"start/a.log", "start/sub/x.log"},
+       {},
+       true,
+       nullptr,
+       nullptr,
+       "the system's stacks reach any name by its text: the walk names only listed ones, and the fake holds it to that"},
   };
-  Case refused{"names that are not one listed name are refused and touch nothing",
+  Case refused{"NamesThatAreNotOneNameAreRefusedAndTouchNothing",
                {{Kind::folder, "start/sub"}, {Kind::file, "start/sub/x.log"}, {Kind::file, "start/a.log"},
                 {Kind::file, "outside/f.log"}},
-               refusedEverywhere(kNotOneName),
+               {list("a.log sub/")},
                {"start/sub/x.log", "start/a.log", "outside/f.log"},
                {},
                true};
-  for (const Step& step : {enter("sub", Outcome::folder), remove("../a.log", Outcome::fails),
-                           status("../a.log", Outcome::fails), depth(2)}) {
+  for (const Step& step : refusedEverywhere(kNotOneName)) refused.steps.push_back(step);
+  for (const Step& step : {enter("sub", Outcome::folder), list("x.log"), remove("../a.log", Outcome::refused),
+                           status("../a.log", Outcome::refused), depth(2)}) {
     refused.steps.push_back(step);
   }
   all.push_back(std::move(refused));
   return all;
 }
 
-enum class Where { inMemory, onDisk };
+enum class Where { inMemory, system };
 
-class FolderStackContract : public ::testing::TestWithParam<Where> {
- protected:
-  std::unique_ptr<Place> place() {
-    if (GetParam() == Where::inMemory) return std::make_unique<InMemory>();
-    const std::optional<fs::path> root = OnDisk::root();
-    if (!root) {
-      ADD_FAILURE() << "run only in folder-stack-contract/start, as ctest does";
-      return nullptr;
-    }
-    return std::make_unique<OnDisk>(*root);
-  }
-};
-
-TEST_P(FolderStackContract, EveryCase) {
-  for (const Case& c : cases()) {
-    SCOPED_TRACE(c.what);
-    const std::unique_ptr<Place> where = place();
-    if (!where) return;
-    for (const Item& item : c.tree) where->add(item);
-    if (needsLinks(c) && !where->canMakeLinks()) {
-      std::cout << "[ skipped  ] links cannot be made here: " << c.what << '\n';
-      continue;
-    }
-    platform::FolderStack& stack = where->stack(c.breaksTheContract);
-    bool taken = true;
-    for (std::size_t i = 0; i < c.steps.size() && taken; ++i) taken = run(stack, *where, c.steps[i]);
-    if (!taken) {
-      std::cout << "[ skipped  ] another process's change cannot be made here from within: " << c.what << '\n';
-      continue;
-    }
-    for (const std::string& path : c.present) EXPECT_TRUE(where->exists(path)) << path << " is gone";
-    for (const std::string& path : c.absent) EXPECT_FALSE(where->exists(path)) << path << " is still there";
-  }
+// Why the system's stack here cannot run the case, or none.
+const char* whyNotHere(const Case& c, Where where) {
+  if (where == Where::inMemory) return nullptr;
+  if (c.onlyInMemory) return c.onlyInMemory;
+#ifdef _WIN32
+  return c.notOnWindows;
+#else
+  return c.notOnLinux;
+#endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Stacks, FolderStackContract, ::testing::Values(Where::inMemory, Where::onDisk),
-                         [](const ::testing::TestParamInfo<Where>& where) {
-                           return where.param == Where::inMemory ? std::string("InMemory") : std::string("System");
-                         });
+class FolderStackContract : public ::testing::TestWithParam<std::tuple<std::size_t, Where>> {};
+
+TEST_P(FolderStackContract, Case) {
+  const auto [index, where] = GetParam();
+  const Case c = cases()[index];
+  if (const char* why = whyNotHere(c, where)) GTEST_SKIP() << why;
+  if (where == Where::system && testing_fs::kAsOnWindows && needsLinks(c)) {
+    GTEST_SKIP() << "Wine follows links whatever it is asked, and only its guard keeps the stack in the tree";
+  }
+  std::unique_ptr<Place> place;
+  if (where == Where::inMemory) {
+    place = std::make_unique<InMemory>();
+  } else if (const std::optional<fs::path> root = OnDisk::root()) {
+    place = std::make_unique<OnDisk>(*root);
+  } else {
+    FAIL() << "run only in " << testing_fs::ownFolderName("folder-stack-contract") << "/start, as ctest does";
+  }
+  for (const Item& item : c.tree) place->add(item);
+  if (needsLinks(c) && !place->canMakeLinks()) {
+    GTEST_SKIP() << "no link can be made here: Wine makes none for a Windows program (the end-to-end suites make them from the Linux side)";
+  }
+  platform::FolderStack& stack = place->stack(c.breaksTheContract);
+  for (const Step& step : c.steps) {
+    if (!run(stack, *place, step)) {
+      GTEST_SKIP() << "another process's change cannot be made here from within: Wine puts off the removal of a folder "
+                      "the stack holds until that handle closes";
+    }
+  }
+  for (const std::string& path : c.present) EXPECT_TRUE(place->exists(path)) << path << " is gone";
+  for (const std::string& path : c.absent) EXPECT_FALSE(place->exists(path)) << path << " is still there";
+}
+
+std::string testName(const ::testing::TestParamInfo<std::tuple<std::size_t, Where>>& info) {
+  const auto [index, where] = info.param;
+  const char* stack = where == Where::inMemory ? "InMemory" : testing_fs::kAsOnWindows ? "SystemAsOnWindows" : "System";
+  return std::string(cases()[index].name) + "_" + stack;
+}
+
+// The build as on Windows runs the system's stack alone: its twin runs the fake already.
+std::vector<Where> stacks() {
+  if (testing_fs::kAsOnWindows) return {Where::system};
+  return {Where::inMemory, Where::system};
+}
+
+INSTANTIATE_TEST_SUITE_P(Stacks, FolderStackContract,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, cases().size()), ::testing::ValuesIn(stacks())),
+                         testName);
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "platform/folder_stack.h"
@@ -62,59 +61,23 @@ class LinuxFolderStack : public ::testing::Test {
   int back_ = -1;
 };
 
-// Which calls the walk may make is the contract's; here, what a refused one says.
-TEST_F(LinuxFolderStack, ARefusedNameSaysInvalidAndAnEmptyStackSaysNoFolder) {
-  platform::SystemFolderStack folders(platform::StartFolder::open());
-  for (const std::string& name : {other_ + "/c.log", std::string("sub\0", 4), std::string("sub/")}) {
-    const platform::MaybeError status = folders.queryStatus(name);
-    ASSERT_TRUE(status.has_value()) << name;
-    EXPECT_EQ(status->code, EINVAL) << name;
-    const platform::MaybeError removal = folders.remove(name);
-    ASSERT_TRUE(removal.has_value()) << name;
-    EXPECT_EQ(removal->code, EINVAL) << name;
-  }
+// Which calls the walk may make, and the code a refused name gets, are the contract table's;
+// here, what the Linux layer says once the start is left.
+TEST_F(LinuxFolderStack, AnEmptyStackSaysNoFolder) {
+  platform::SystemFolderStack folders(platform::StartFolder::open(), platform::processFacts());
   folders.leave();
   const platform::MaybeError status = folders.queryStatus("a.log");
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(status->code, EBADF);
+  const platform::MaybeError removal = folders.remove("a.log");
+  ASSERT_TRUE(removal.has_value());
+  EXPECT_EQ(removal->code, EBADF);
   EXPECT_EQ(folders.list().error->code, EBADF);
   EXPECT_TRUE(allThere());
 }
 
-TEST_F(LinuxFolderStack, WhatTookTheLeftFoldersPlaceStaysUntilAnotherEntryIsEntered) {
-  const struct {
-    const char* what;
-    std::function<void(const std::string&)> replace;
-  } cases[] = {
-      {"a file", [](const std::string& path) { touch(path); }},
-      {"a link to a file", [this](const std::string& path) { ASSERT_EQ(symlink((other_ + "/c.log").c_str(), path.c_str()), 0); }},
-      {"a link to a folder", [this](const std::string& path) { ASSERT_EQ(symlink(other_.c_str(), path.c_str()), 0); }},
-  };
-  touch(start_ + "/keep.exe");
-  for (const auto& c : cases) {
-    const std::string saves = start_ + "/saves";
-    ASSERT_EQ(mkdir(saves.c_str(), 0755), 0) << c.what;
-    platform::SystemFolderStack folders(platform::StartFolder::open());
-    ASSERT_EQ(folders.enter("saves"), Entered::folder) << c.what;
-    folders.leave();
-    ASSERT_EQ(rmdir(saves.c_str()), 0) << c.what;
-    c.replace(saves);
-    EXPECT_FALSE(folders.queryStatus("saves").has_value()) << c.what;
-    EXPECT_TRUE(folders.remove("saves").has_value()) << c.what;
-    EXPECT_TRUE(exists(saves)) << c.what;
-    EXPECT_FALSE(folders.remove("a.log").has_value()) << c.what;  // other entries go as ever
-    EXPECT_FALSE(exists(start_ + "/a.log")) << c.what;
-    // Once another entry is entered, even one that is no folder, saves is judged as what it is now.
-    ASSERT_EQ(folders.enter("keep.exe"), Entered::notAFolder) << c.what;
-    EXPECT_FALSE(folders.remove("saves").has_value()) << c.what;
-    EXPECT_FALSE(exists(saves)) << c.what;
-    EXPECT_TRUE(exists(other_ + "/c.log")) << c.what;
-    touch(start_ + "/a.log");
-  }
-}
-
 TEST_F(LinuxFolderStack, AFolderThatCannotBeOpenedFailsEveryCallWithTheOpensError) {
-  platform::SystemFolderStack folders(platform::StartFolder::open());
+  platform::SystemFolderStack folders(platform::StartFolder::open(), platform::processFacts());
   ASSERT_EQ(folders.enter("gone"), Entered::folder);  // vanished since it was listed
   const platform::Listing listing = folders.list();
   ASSERT_TRUE(listing.error.has_value());
@@ -134,7 +97,7 @@ TEST_F(LinuxFolderStack, AFolderThatCannotBeOpenedFailsEveryCallWithTheOpensErro
 
 TEST_F(LinuxFolderStack, ThePathTextFollowsTheStackAndIsTheWorkingDirectorysExactly) {
   ASSERT_EQ(mkdir((start_ + "/sub/deeper").c_str(), 0755), 0);
-  platform::SystemFolderStack folders(platform::StartFolder::open());
+  platform::SystemFolderStack folders(platform::StartFolder::open(), platform::processFacts());
   const auto failedPath = [&folders](const char* name) {
     const platform::MaybeError status = folders.queryStatus(name);
     return status ? status->path : std::string("no failure");

@@ -21,10 +21,10 @@ bool forEachElement(std::string_view path, Fn fn) {
   return true;
 }
 
-// What the system's stacks take as one listed name: neither of the two systems' separators,
-// no NUL, and not a name of the folder itself or its parent.
+// What the system's stacks take as one name: no separator (a backslash is one only on Windows,
+// whose listings never give it), no NUL, and not a name of the folder itself or its parent.
 bool isOneName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
 // The error code of a call refused for breaking the contract.
@@ -89,6 +89,14 @@ void MemoryFileSystem::replaceWithFile(std::string_view path) {
   erase(path);
   addFile(path);
 }
+void MemoryFileSystem::replaceWithFolder(std::string_view path) {
+  erase(path);
+  addFolder(path);
+}
+void MemoryFileSystem::replaceWithLink(std::string_view path, std::string_view target) {
+  erase(path);
+  addLink(path, target);
+}
 void MemoryFileSystem::addMountPoint(std::string_view path) { add(path, Node::Kind::mountPoint); }
 
 void MemoryFileSystem::start(std::string_view path) {
@@ -137,7 +145,9 @@ platform::SystemError MemoryFileSystem::refuse(const char* operation, std::strin
 
 std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::entryOf(std::string_view name, const char* operation,
                                                                   platform::MaybeError& failure) {
-  if (held_.empty() || !isOneName(name)) {
+  // Windows reaches a name it forbids only through what its listing told, so no stack is asked
+  // about a name its folder's latest listing did not give.
+  if (held_.empty() || !isOneName(name) || !held_.back().listed.contains(name)) {
     failure = refuse(operation, name);
     return nullptr;
   }
@@ -150,6 +160,7 @@ std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::entryOf(std::string_vi
 
 platform::Listing MemoryFileSystem::list() {
   if (held_.empty()) return platform::Listing(refuse("list", {}));
+  held_.back().listed.clear();  // a listing that fails gives no names
   const std::string dir(topPath());
   record("list", dir);
   const std::shared_ptr<Node>& node = held_.back().node;
@@ -160,7 +171,10 @@ platform::Listing MemoryFileSystem::list() {
   if (const auto late = lateFiles_.find(dir); late != lateFiles_.end()) addFile(dir + "/" + late->second);
   // The system's own order is not sorted; reverse it so the sweep's sorting shows.
   platform::Listing listing;
-  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) listing.add(entry->first, entry->second);
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    listing.add(entry->first, entry->second);
+    held_.back().listed.insert(entry->first);
+  }
   return listing;
 }
 

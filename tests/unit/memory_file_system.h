@@ -15,8 +15,8 @@ namespace testing_fs {
 // absolute paths for building it, faults on demand, and a log of every call in order, each
 // entry by its full path ("list /a", "enter /a/b", "status /a/b", "remove /a/b", "leave /a/b",
 // "cwd"). It keeps the stack's contract as the system's stacks do, and a call that breaks it (a
-// name that is not one listed name, a call on an empty stack) is refused and fails the running
-// test, unless refusals were expected.
+// name that is not one name, or not one of the latest listing of the folder on top; a call on
+// an empty stack) is refused and fails the running test, unless refusals were expected.
 class MemoryFileSystem final : public platform::FolderStack {
  public:
   MemoryFileSystem();
@@ -48,8 +48,12 @@ class MemoryFileSystem final : public platform::FolderStack {
   // Another process at work: right after the removal of the entry at trigger, the entry at
   // path is replaced by a file.
   void swapForFileAfterRemoval(std::string trigger, std::string path) { fileSwaps_[std::move(trigger)] = std::move(path); }
-  // Another process at work now: the entry at path is replaced by a file.
+  // Another process at work now: the entry at path is replaced by a file, an empty folder or a
+  // link, or goes.
   void replaceWithFile(std::string_view path);
+  void replaceWithFolder(std::string_view path);
+  void replaceWithLink(std::string_view path, std::string_view target);
+  void vanish(std::string_view path) { erase(path); }
   // Calls that break the contract are refused quietly: for tests of the refusals themselves.
   void expectRefusals() { refusalsExpected_ = true; }
   std::size_t refusals() const { return refusals_; }
@@ -74,10 +78,12 @@ class MemoryFileSystem final : public platform::FolderStack {
     std::string target;
     std::map<std::string, std::shared_ptr<Node>, std::less<>> children;
   };
-  // A held folder: its node (none when it could not be opened) and where its path ends.
+  // A held folder: its node (none when it could not be opened), where its path ends, and the
+  // names its latest listing gave, the only ones a call may name.
   struct Held {
     std::shared_ptr<Node> node;
     std::size_t pathEnd;
+    std::set<std::string, std::less<>> listed = {};
   };
 
   std::shared_ptr<Node> find(std::string_view path) const;

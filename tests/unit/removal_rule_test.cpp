@@ -58,7 +58,13 @@ TEST(RemovalRule, ExtensionAndVerdictForEachName) {
 class RemovalRuleOnTheStart : public ::testing::Test {
  protected:
   testing_fs::MemoryFileSystem fs;
-  void start() { fs.start("/g"); }
+  // The start held and listed, unlogged: a stack is asked only about names its listing gave.
+  void start() {
+    fs.start("/g");
+    fs.keepLog(false);
+    fs.list();
+    fs.keepLog(true);
+  }
 };
 
 TEST_F(RemovalRuleOnTheStart, SelectedFileIsQueriedThenRemovedOthersUntouched) {

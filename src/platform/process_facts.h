@@ -1,0 +1,17 @@
+#pragma once
+
+namespace platform {
+
+// What the program learns once about the process it runs in, read when it starts and handed as
+// one value to the code that acts on the tree, which never asks the system for it again.
+struct ProcessFacts {
+  // The Windows program runs under Wine rather than on Windows: its folder stack then guards
+  // against Wine's ways (links followed whatever it is asked, calls resolved by path text).
+  // Always false for the Linux program.
+  bool underWine = false;
+};
+
+// The facts of this process, as the system tells them now.
+ProcessFacts processFacts();
+
+}  // namespace platform
