@@ -148,6 +148,7 @@ class Depth(TreeTestCase):
             return
         # Wine cannot enter a folder this long and starts the program in its Windows folder
         # instead: the program refuses that folder, says why, and sweeps nothing at all.
+        needs_wine_guard(self, "the reason given names what Wine does with a start it cannot enter")
         windows = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows")
         before, tree_before = sorted(snapshot(windows)), snapshot(start)
         result = run(cwd=start)
@@ -297,6 +298,7 @@ class NamesWineResolvesAlike(TreeTestCase):
         # a link into the sibling resolves like an entry of the tree. Under Wine such a start is
         # refused (and were it not, nothing below it could pass the guard); Linux removes the
         # links.
+        needs_wine_guard(self, "the refusal of such a start is Wine's part")
         beside = self.folder("gam\udcff")
         make_tree(beside, ["precious.log"], folders=["empty"])
         game = self.folder("gam\udcfe")
