@@ -5,9 +5,10 @@
 #include "cli/completion.h"
 #include "cli/desktop_guard.h"
 #include "cli/usage.h"
-#include "cmd/start_folder_check.h"
 #include "platform/folder_stack.h"
 #include "platform/process.h"
+#include "platform/start_check_sources.h"
+#include "start_check/start_judgement.h"
 
 namespace cmd {
 
@@ -17,6 +18,23 @@ const cli::Command rootCommand{
     "CLI utility for Vantor Steam",
     runClean,
 };
+
+namespace {
+
+// A sweep of a folder that is never a game's installation folder (a root, a home or above it,
+// the system's own folders, saves), of a start that is not the folder the process stands in,
+// or of one that cannot be checked, is refused: the reason goes to standard error and the
+// process ends with status 1, touching nothing.
+void startFolderGuard(const platform::StartFolder& start) {
+  if (start.path().empty()) return;  // nothing would be swept
+  platform::StartCheckSources sources(start);
+  const start_check::Verdict verdict = start_check::judgeStart(sources.sources());
+  if (!start_check::refuses(verdict)) return;
+  platform::writeText(platform::Stream::error, start_check::refusalLine(start.path(), verdict, sources.underWine()));
+  platform::exitProcess(1);
+}
+
+}  // namespace
 
 void runClean(const cli::Command&, const std::vector<std::string>&) {
   platform::StartFolder start = platform::StartFolder::open();

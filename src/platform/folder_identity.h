@@ -3,14 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "start_check/folder_identity.h"
+
 namespace platform {
 
-// What the system knows a folder by: every path that leads to the same folder, whatever its
-// spelling, links or trailing separator, yields the same identity.
-struct FolderIdentity {
-  std::string key;
-  bool operator==(const FolderIdentity&) const = default;
-};
+using start_check::FolderIdentity;
 
 // The identity of the folder at path, links followed; none when the system cannot tell.
 std::optional<FolderIdentity> identifyFolder(const std::string& path);

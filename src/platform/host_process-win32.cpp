@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "folders/mount_info.h"
-#include "folders/process_status.h"
+#include "start_check/mount_info.h"
+#include "start_check/process_status.h"
 #include "platform/linux_host-win32.h"
 #include "platform/nt_calls-win32.h"
 #include "platform/nt_handle-win32.h"
@@ -152,7 +152,7 @@ std::optional<std::wstring> hostNtName(const std::string& linuxPath) {
 // "/proc/self" may name Wine's server rather than this program's process, but the server always
 // runs as the same user (Wine serves no other), so no search for the program's own entry is needed.
 std::optional<std::uint32_t> hostUserId() {
-  return folders::realUserIdInProcessStatus(linuxHostFileText("/proc/self/status").value_or(""));
+  return start_check::realUserIdInProcessStatus(linuxHostFileText("/proc/self/status").value_or(""));
 }
 
 std::optional<std::string> hostEnvironmentVariable(std::string_view name) {
@@ -172,12 +172,28 @@ std::optional<std::string> hostEnvironmentVariable(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<std::vector<start_check::Mount>> hostMounts() {
+  const std::optional<ProcessFolder>& own = ownProcess();
+  if (!own) return std::nullopt;
+  const std::optional<std::string> table = linuxHostFileText(own->linuxPath + "/mountinfo");
+  if (!table) return std::nullopt;
+  return start_check::mountsInMountInfo(*table);
+}
+
+std::optional<start_check::FolderIdentity> hostIdentityOf(HANDLE folder) {
+  const std::optional<FileId> id = fileIdOf(folder);
+  if (!id) return std::nullopt;
+  std::string key = "host:" + std::to_string(id->volume) + ":";
+  for (const BYTE byte : id->number) key += std::to_string(byte) + ".";
+  return start_check::FolderIdentity{std::move(key)};
+}
+
 std::vector<std::wstring> hostMountPoints() {
   std::vector<std::wstring> points;
   const std::optional<ProcessFolder>& own = ownProcess();
   if (!own) return points;
   const std::string table = linuxHostFileText(own->linuxPath + "/mountinfo").value_or("");
-  for (const folders::Mount& mount : folders::mountsInMountInfo(table)) {
+  for (const start_check::Mount& mount : start_check::mountsInMountInfo(table)) {
     if (std::optional<std::wstring> name = hostNtName(mount.mountPoint)) points.push_back(std::move(*name));
   }
   return points;

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "start_check/folder_identity.h"
+#include "start_check/mount_info.h"
+
 namespace platform {
 
 // What the host's kernel tells of the Linux process that runs this program under Wine. Wine's
@@ -32,6 +35,13 @@ std::optional<std::string> hostEnvironmentVariable(std::string_view name);
 
 // Wine's NT name for a Linux path of the host ("\??\Z:\usr"); none when Wine cannot tell.
 std::optional<std::wstring> hostNtName(const std::string& linuxPath);
+
+// The mounts of the process's own mount table, as the host names them; none when it cannot be read.
+std::optional<std::vector<start_check::Mount>> hostMounts();
+
+// What the host knows an open folder by: its device and inode, as the Linux program compares
+// folders; none when Wine cannot tell.
+std::optional<start_check::FolderIdentity> hostIdentityOf(HANDLE folder);
 
 // The mount points of the process's own mount table, each as the NT name Wine gives a folder it
 // opens there ("\??\Z:\..."); none when the table cannot be read.

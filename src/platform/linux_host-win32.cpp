@@ -28,25 +28,35 @@ std::optional<std::string> linuxPathOf(const std::string& windowsPath) {
   return path;
 }
 
-std::optional<std::string> linuxHostFileText(std::string_view linuxPath) {
+start_check::Answer<std::string> linuxHostFile(std::string_view linuxPath) {
+  using Text = start_check::Answer<std::string>;
   HANDLE file = CreateFileW(wideText(linuxHostPath(linuxPath)).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Text::nothing();
+    if (error == ERROR_ACCESS_DENIED) return Text::denied("access denied");
+    return Text::unknown("system error " + std::to_string(error));
+  }
   // Read to its end rather than by its size: the kernel's own files (the mount table) tell none.
-  std::optional<std::string> text;
+  Text answer = Text::nothing();  // a FIFO, a device: no file to read
   if (GetFileType(file) == FILE_TYPE_DISK) {
-    text.emplace();
+    std::string text;
     char chunk[16 * 1024];
-    for (DWORD got = 0;; text->append(chunk, got)) {
-      if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr) || text->size() + got > kLargestFileRead) {
-        text.reset();  // a part of a file could leave out what it had to say
-        break;
-      }
-      if (got == 0) break;
+    DWORD got = 0;
+    bool read = true;
+    while ((read = ReadFile(file, chunk, sizeof chunk, &got, nullptr)) && got > 0 && text.size() + got <= kLargestFileRead) {
+      text.append(chunk, got);
     }
+    // A part of a file could leave out what it had to say.
+    if (!read) answer = Text::unknown("system error " + std::to_string(GetLastError()));
+    else if (got > 0) answer = Text::unknown("larger than any such file");
+    else answer = Text::of(std::move(text));
   }
   CloseHandle(file);
-  return text;
+  return answer;
 }
+
+std::optional<std::string> linuxHostFileText(std::string_view linuxPath) { return linuxHostFile(linuxPath).value(); }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "start_check/answer.h"
+
 namespace platform {
 
 // Under Wine, the Windows path that reaches an absolute path of the Linux host: Wine's own
@@ -17,5 +19,8 @@ std::optional<std::string> linuxPathOf(const std::string& windowsPath);
 // Under Wine, the text of a regular file of the Linux host, read whole (up to a size no file
 // the program reads ever reaches); none when it cannot be read.
 std::optional<std::string> linuxHostFileText(std::string_view linuxPath);
+
+// The same, telling a file that plainly is not there from one that cannot be read, and why.
+start_check::Answer<std::string> linuxHostFile(std::string_view linuxPath);
 
 }  // namespace platform

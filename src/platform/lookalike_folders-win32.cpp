@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "platform/folder_path.h"
-#include "platform/process.h"
 #include "platform/wide_path-win32.h"
 
 namespace platform {
@@ -26,22 +25,21 @@ Presence presenceOf(const std::wstring& path) {
 // The start as Wine resolves it ("\\?\Z:\x\game") gives every folder on its path; each one's
 // sibling with a dot added is asked for by an extended-length name, which Wine takes as it is.
 // Above the drive's root no path is written alike: Wine names a folder there by another drive.
-std::optional<FolderRole> wineLookalikeRole(const std::string& workingDirectory) {
-  if (!runningUnderWine()) return std::nullopt;
+std::optional<start_check::WineStartProblem> wineLookalikeProblem(const std::string& workingDirectory) {
   const std::optional<std::string> resolved = resolvedPath(workingDirectory);
-  if (!resolved) return FolderRole::wineLookalikeUnknown;
+  if (!resolved) return start_check::WineStartProblem::lookalikeUnknown;
   std::wstring path = wideText(*resolved);
   // Wine writes every byte that is not UTF-8 as U+FFFD: a sibling differing only there reads
   // alike, and no name asked for can tell.
-  if (path.find(L'\uFFFD') != std::wstring::npos) return FolderRole::wineLookalikeUnknown;
+  if (path.find(L'\uFFFD') != std::wstring::npos) return start_check::WineStartProblem::lookalikeUnknown;
   if (!path.starts_with(L"\\\\?\\")) path.insert(0, L"\\\\?\\");
   const std::size_t rootEnd = path.find(L'\\', 4);
   while (!path.empty() && path.back() == L'\\') path.pop_back();
-  std::optional<FolderRole> role;
+  std::optional<start_check::WineStartProblem> role;
   for (; rootEnd != std::wstring::npos && path.size() > rootEnd + 1; path.erase(path.rfind(L'\\'))) {
     const Presence sibling = presenceOf(path + L'.');
-    if (sibling == Presence::present) return FolderRole::wineLookalike;
-    if (sibling == Presence::unknown) role = FolderRole::wineLookalikeUnknown;
+    if (sibling == Presence::present) return start_check::WineStartProblem::lookalike;
+    if (sibling == Presence::unknown) role = start_check::WineStartProblem::lookalikeUnknown;
   }
   return role;
 }

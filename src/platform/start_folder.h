@@ -33,6 +33,8 @@ class StartFolder {
   // told. Only under Wine can it be so: Wine looks the working directory up by the Windows text
   // it made of the Linux one, and that text may name another folder or none.
   bool isWhereTheProcessStands() const { return whereTheProcessStands_; }
+  // The handle held, for asking about the folder; none when nothing is held.
+  std::optional<Handle> handle() const { return handle_; }
   // Gives the handle over to the caller, who closes it; none when nothing is held.
   std::optional<Handle> take();
 

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "folders/lexical_path.h"
+#include "text/lexical_path.h"
 #include "platform/process.h"
 #include "platform/working_directory.h"
 
@@ -23,7 +23,7 @@ std::string workingDirectory() {
 std::optional<std::string> namedWorkingDirectory() {
   const std::optional<std::string> variable = environmentVariable("PWD");
   if (!variable || !variable->starts_with('/')) return std::nullopt;
-  std::string named = folders::lexicallyNormal(*variable);
+  std::string named = text::lexicallyNormal(*variable);
   struct stat there, here;
   if (stat(named.c_str(), &there) != 0 || stat(".", &here) != 0) return std::nullopt;
   if (there.st_dev != here.st_dev || there.st_ino != here.st_ino) return std::nullopt;

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "folders/lexical_path.h"
+#include "text/lexical_path.h"
 #include "platform/folder_identity.h"
 #include "platform/host_process-win32.h"
 #include "platform/linux_host-win32.h"
@@ -30,7 +30,7 @@ std::optional<std::string> namedWorkingDirectory() {
   if (!runningUnderWine()) return std::nullopt;
   const std::optional<std::string> variable = hostEnvironmentVariable("PWD");
   if (!variable || !variable->starts_with('/')) return std::nullopt;
-  std::string named = linuxHostPath(folders::lexicallyNormal(*variable));
+  std::string named = linuxHostPath(text::lexicallyNormal(*variable));
   const std::optional<FolderIdentity> there = identifyFolder(named);
   if (!there || there != identifyFolder(".")) return std::nullopt;
   return named;

@@ -228,9 +228,10 @@ class LinuxHome(TreeTestCase):
         ])
         self.assertSwept(self.UNLISTED, [os.path.join(self.env_home, "Games", "Game")])
 
-    def test_a_home_the_password_database_gives_only_when_asked_by_id_is_refused(self):
-        # A directory service often lists nobody and answers only a look-up by id; HOME names
-        # another folder, as a launcher may set it, and under sudo root's home.
+    def test_a_home_only_a_directory_service_knows_is_refused_as_home_names_it(self):
+        # A directory service often lists nobody and answers only a look-up by id. The program
+        # loads no name service (a static program cannot load the system's safely): HOME names
+        # the caller's home, as a login gives it.
         remote = os.path.join(self.tmp, "remote", "player")
         for folder in ("", "Documents", "Games/Game"):
             make_tree(os.path.join(remote, folder), FIXTURE)
@@ -238,10 +239,8 @@ class LinuxHome(TreeTestCase):
         self.use_directory_service(self.UNLISTED, remote)
         cases = [(remote, "your home folder"),
                  (os.path.join(remote, "Documents"), "a personal folder such as Desktop or Documents")]
-        sudo = {"HOME": self.root_home, "SUDO_UID": str(self.UNLISTED)}
-        self.assertRefusals(self.UNLISTED, cases)
-        self.assertRefusals(0, cases, env=sudo)
-        self.assertSwept(self.UNLISTED, [os.path.join(remote, "Games", "Game")])
+        self.assertRefusals(self.UNLISTED, cases, env={"HOME": remote})
+        self.assertSwept(self.UNLISTED, [os.path.join(remote, "Games", "Game")], env={"HOME": remote})
 
     def test_root_is_refused_every_users_home_and_own_folders(self):
         # As started with sudo in another user's home, whose ~/.ssh has files without extension.
@@ -284,7 +283,7 @@ class LinuxRoot(TreeTestCase):
     the program, the libraries it loads, a password file that gives root the home /home/player,
     the system's folders, and file systems and bind mounts mounted in the namespace only."""
 
-    OS_FOLDERS = ["/etc", "/usr", "/var", "/tmp", "/opt", "/srv", "/media", "/mnt", "/usr/bin", "/usr/lib", "/usr/share",
+    OS_FOLDERS = ["/etc", "/usr", "/var", "/tmp", "/opt", "/srv", "/mnt", "/usr/bin", "/usr/lib", "/usr/share",
                   "/usr/local", "/usr/games", "/usr/local/bin", "/usr/local/games", "/var/lib", "/var/log",
                   "/usr/share/games"]
     GAMES = ["/opt/G", "/usr/share/games/G", "/usr/local/games/G", "/usr/games/G", "/home/player/Games/G"]
@@ -369,6 +368,7 @@ class LinuxRoot(TreeTestCase):
             ("/media/usb", "/media/usb", "the root of a mounted file system"),
             ("/mnt/part", "/mnt/part", "the root of a mounted file system"),
             ("/run", "/run", os_folder),  # bound, but under a name of the system's own
+            ("/media", "/media", "the folder removable drives are mounted in"),
         ] + [(folder, folder, os_folder) for folder in self.OS_FOLDERS])
         self.assertEqual(os.listdir(self.inside("/proc")), [])
 

@@ -2,10 +2,10 @@
 // folder found is an absolute path, and a path's plain form is plain and stays as it is.
 #include <string_view>
 
-#include "folders/lexical_path.h"
-#include "folders/mount_info.h"
-#include "folders/password_file.h"
-#include "folders/user_dirs.h"
+#include "text/lexical_path.h"
+#include "start_check/mount_info.h"
+#include "start_check/password_file.h"
+#include "start_check/user_dirs.h"
 #include "fuzz_words.h"
 
 namespace {
@@ -21,17 +21,17 @@ bool isPlain(std::string_view path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  for (const folders::PasswordHome& home : folders::homesInPasswordFile(text)) {
+  for (const start_check::PasswordHome& home : start_check::homesInPasswordFile(text)) {
     FUZZ_CHECK(home.home.starts_with('/') && home.home.find_first_of(":\n") == std::string::npos);
   }
-  for (const folders::Mount& mount : folders::mountsInMountInfo(text)) {
+  for (const start_check::Mount& mount : start_check::mountsInMountInfo(text)) {
     FUZZ_CHECK(mount.root.starts_with('/') && mount.mountPoint.starts_with('/'));
   }
-  for (const std::string& folder : folders::userFoldersIn(text, "/home/u")) FUZZ_CHECK(folder.starts_with('/'));
-  const std::string normal = folders::lexicallyNormal(text);
+  for (const std::string& folder : start_check::userFoldersIn(text, "/home/u")) FUZZ_CHECK(folder.starts_with('/'));
+  const std::string normal = text::lexicallyNormal(text);
   if (text.starts_with('/')) {
     FUZZ_CHECK(isPlain(normal));
-    FUZZ_CHECK(folders::lexicallyNormal(normal) == normal);
+    FUZZ_CHECK(text::lexicallyNormal(normal) == normal);
   } else {
     FUZZ_CHECK(normal == text);
   }

@@ -1,4 +1,4 @@
-#include "folders/lexical_path.h"
+#include "text/lexical_path.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +27,14 @@ TEST(LexicalPath, ALinuxPathInPlainForm) {
   };
   for (const auto& [path, normal] : cases) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(folders::lexicallyNormal(path), normal);
+    EXPECT_EQ(text::lexicallyNormal(path), normal);
   }
 }
 
 TEST(LexicalPath, ANameJoinsAFolderWithOneSlash) {
-  EXPECT_EQ(folders::joinedPath("/home/u", ".config"), "/home/u/.config");
-  EXPECT_EQ(folders::joinedPath("/home/u/", ".config"), "/home/u/.config");
-  EXPECT_EQ(folders::joinedPath("/", "Desktop"), "/Desktop");
+  EXPECT_EQ(text::joinedPath("/home/u", ".config"), "/home/u/.config");
+  EXPECT_EQ(text::joinedPath("/home/u/", ".config"), "/home/u/.config");
+  EXPECT_EQ(text::joinedPath("/", "Desktop"), "/Desktop");
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
-#include "folders/mount_root.h"
+#include "start_check/mount_root.h"
 
 #include <gtest/gtest.h>
 
-#include "folders/mount_info.h"
+#include "start_check/mount_info.h"
 
 namespace {
 
-using folders::FolderPlace;
+using start_check::FolderPlace;
 
 // As on a machine with a USB drive, a partition, a game folder handed in by a bind mount, and a
 // drive whose mount point is covered by a bind mount of a folder.
@@ -25,7 +25,7 @@ constexpr const char* kMountInfo =
     "x 22 8:1 / /broken rw - ext4 /dev/sda1 rw\n";
 
 TEST(MountInfo, EveryMountWithItsRootAndPointUnescaped) {
-  const std::vector<folders::Mount> mounts = folders::mountsInMountInfo(kMountInfo);
+  const std::vector<start_check::Mount> mounts = start_check::mountsInMountInfo(kMountInfo);
   ASSERT_EQ(mounts.size(), 10u);
   EXPECT_EQ(mounts[1].id, 30u);
   EXPECT_EQ(mounts[1].parentId, 22u);
@@ -37,20 +37,20 @@ TEST(MountInfo, EveryMountWithItsRootAndPointUnescaped) {
   EXPECT_EQ(mounts[6].subvolume, "");
   EXPECT_EQ(mounts[7].subvolume, "/@data");
   EXPECT_EQ(mounts[9].subvolume, "/@a b");
-  EXPECT_TRUE(folders::mountsAVolumesRoot(mounts[1]));
-  EXPECT_TRUE(folders::mountsAVolumesRoot(mounts[7]));
-  EXPECT_TRUE(folders::mountsAVolumesRoot(mounts[9]));
-  EXPECT_FALSE(folders::mountsAVolumesRoot(mounts[3]));
-  EXPECT_FALSE(folders::mountsAVolumesRoot(mounts[8]));
-  EXPECT_EQ(folders::mountWithId(mounts, 32)->mountPoint, "/srv/game");
-  EXPECT_EQ(folders::mountWithId(mounts, 99), nullptr);
-  EXPECT_EQ(folders::topMountAt(mounts, "/mnt/covered")->id, 34u);
-  EXPECT_EQ(folders::topMountAt(mounts, "/mnt/data")->id, 31u);
-  EXPECT_EQ(folders::topMountAt(mounts, "/mnt"), nullptr);
+  EXPECT_TRUE(start_check::mountsAVolumesRoot(mounts[1]));
+  EXPECT_TRUE(start_check::mountsAVolumesRoot(mounts[7]));
+  EXPECT_TRUE(start_check::mountsAVolumesRoot(mounts[9]));
+  EXPECT_FALSE(start_check::mountsAVolumesRoot(mounts[3]));
+  EXPECT_FALSE(start_check::mountsAVolumesRoot(mounts[8]));
+  EXPECT_EQ(start_check::mountWithId(mounts, 32)->mountPoint, "/srv/game");
+  EXPECT_EQ(start_check::mountWithId(mounts, 99), nullptr);
+  EXPECT_EQ(start_check::topMountAt(mounts, "/mnt/covered")->id, 34u);
+  EXPECT_EQ(start_check::topMountAt(mounts, "/mnt/data")->id, 31u);
+  EXPECT_EQ(start_check::topMountAt(mounts, "/mnt"), nullptr);
 }
 
 TEST(MountInfo, AnEscapeCutShortIsKeptAsItIs) {
-  const std::vector<folders::Mount> mounts = folders::mountsInMountInfo("1 0 8:1 / /a\\04 rw - x y rw\n2 0 8:1 / /b\\9x1 rw\n");
+  const std::vector<start_check::Mount> mounts = start_check::mountsInMountInfo("1 0 8:1 / /a\\04 rw - x y rw\n2 0 8:1 / /b\\9x1 rw\n");
   ASSERT_EQ(mounts.size(), 2u);
   EXPECT_EQ(mounts[0].mountPoint, "/a\\04");
   EXPECT_EQ(mounts[1].mountPoint, "/b\\9x1");
@@ -60,7 +60,7 @@ FolderPlace place(std::uint64_t device, std::uint64_t inode, std::optional<std::
   return {device, inode, mount};
 }
 
-using folders::StartMount;
+using start_check::StartMount;
 constexpr StartMount kNone = StartMount::none, kRoot = StartMount::fileSystemRoot, kBound = StartMount::boundFolder;
 
 TEST(MountRoot, AFileSystemsRootIsOneAndABindMountOfAFolderIsNot) {
@@ -98,7 +98,7 @@ TEST(MountRoot, AFileSystemsRootIsOneAndABindMountOfAFolderIsNot) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(folders::mountAtStart(c.start, c.here, c.parent, c.mountInfo), c.mount);
+    EXPECT_EQ(start_check::mountAtStart(c.start, c.here, c.parent, c.mountInfo), c.mount);
   }
 }
 

@@ -1,18 +1,18 @@
-#include "folders/password_file.h"
+#include "start_check/password_file.h"
 
 #include <gtest/gtest.h>
 
-namespace folders {
+namespace start_check {
 
 void PrintTo(const PasswordHome& home, std::ostream* out) {
   *out << home.user << " " << (home.uid ? std::to_string(*home.uid) : "-") << " " << home.home;
 }
 
-}  // namespace folders
+}  // namespace start_check
 
 namespace {
 
-using folders::PasswordHome;
+using start_check::PasswordHome;
 
 TEST(PasswordFile, EveryListedHomeWithItsUserAndNumber) {
   const struct {
@@ -34,7 +34,7 @@ TEST(PasswordFile, EveryListedHomeWithItsUserAndNumber) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(folders::homesInPasswordFile(c.text), c.homes);
+    EXPECT_EQ(start_check::homesInPasswordFile(c.text), c.homes);
   }
 }
 

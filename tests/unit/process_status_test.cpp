@@ -1,4 +1,4 @@
-#include "folders/process_status.h"
+#include "start_check/process_status.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ TEST(ProcessStatus, TheRealUserIdOfTheUidLine) {
       {"Uid:\t99999999999\t0\t0\t0\n", std::nullopt},                                  // does not fit
       {"", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(folders::realUserIdInProcessStatus(c.text), c.uid) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(start_check::realUserIdInProcessStatus(c.text), c.uid) << c.text;
 }
 
 }  // namespace

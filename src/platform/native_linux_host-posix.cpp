@@ -1,0 +1,251 @@
+#include "platform/native_linux_host-posix.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/folder_identity-posix.h"
+#include "platform/process.h"
+#include "platform/working_directory.h"
+#include "text/lexical_path.h"
+#include "text/path_names.h"
+
+namespace platform {
+namespace {
+
+using start_check::Answer;
+
+// What a failed call says when it did not find the thing, rather than failing to look.
+bool isPlainlyMissing(int error) { return error == ENOENT || error == ENOTDIR; }
+
+std::string deviceText(dev_t device) { return std::to_string(major(device)) + ":" + std::to_string(minor(device)); }
+
+// A folder's device and inode, with its mount where the kernel names it (statx, Linux 5.8). A
+// kernel or sandbox that refuses statx (ENOSYS, or EPERM from an older container's filter)
+// still answers stat: the mount is then told from the device and the mount table alone.
+std::optional<start_check::FolderPlace> placeOf(const char* path, int* error) {
+  struct statx status;
+  if (statx(AT_FDCWD, path, 0, STATX_INO | STATX_MNT_ID, &status) == 0 && (status.stx_mask & STATX_INO)) {
+    start_check::FolderPlace place{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, std::nullopt};
+    if (status.stx_mask & STATX_MNT_ID) place.mountId = status.stx_mnt_id;
+    return place;
+  }
+  struct stat plain;
+  if (stat(path, &plain) != 0) {
+    *error = errno;
+    return std::nullopt;
+  }
+  return start_check::FolderPlace{plain.st_dev, plain.st_ino, std::nullopt};
+}
+
+// The whole of a small regular file. Never waits: a FIFO put in its place is no file.
+Answer<std::string> readWhole(const std::string& path) {
+  constexpr std::size_t kLimit = 64 << 20;
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (file < 0) {
+    if (isPlainlyMissing(errno)) return Answer<std::string>::nothing();
+    return errno == EACCES ? Answer<std::string>::denied(std::strerror(errno)) : Answer<std::string>::unknown(std::strerror(errno));
+  }
+  struct stat status;
+  Answer<std::string> answer = Answer<std::string>::nothing();
+  if (fstat(file, &status) != 0) {
+    answer = Answer<std::string>::unknown(std::strerror(errno));
+  } else if (S_ISREG(status.st_mode)) {
+    std::string text;
+    char buffer[16384];
+    ssize_t got;
+    while ((got = read(file, buffer, sizeof buffer)) > 0 && text.size() + static_cast<std::size_t>(got) <= kLimit) {
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (got < 0) answer = Answer<std::string>::unknown(std::strerror(errno));
+    else if (got > 0) answer = Answer<std::string>::unknown("larger than any such file");
+    else answer = Answer<std::string>::of(std::move(text));
+  }
+  close(file);
+  return answer;
+}
+
+// The spellings a name is looked for in where any letter case counts: as written, and in the
+// cases Steam has written its folders in ("steamapps", "SteamApps", "STEAMAPPS", "Common").
+std::vector<std::string> spellingsOf(std::string_view name, bool anyCase) {
+  std::vector<std::string> spellings{std::string(name)};
+  if (!anyCase) return spellings;
+  std::string lower(name), upper(name), capital(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  std::transform(capital.begin(), capital.end(), capital.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (!capital.empty()) capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capital[0])));
+  for (const std::string& spelling : {lower, upper, capital}) {
+    if (std::find(spellings.begin(), spellings.end(), spelling) == spellings.end()) spellings.push_back(spelling);
+  }
+  return spellings;
+}
+
+// Whether folder holds the entry at path, each name in one of its spellings; an entry the
+// caller may not reach counts as none, as the sweep could not reach it either.
+Answer<bool> holdsEntry(const std::string& folder, const start_check::Entry& entry, bool anyCase) {
+  std::vector<std::string> paths{folder};
+  for (const std::string& name : text::namesSeparatedBy(entry.path, "/")) {
+    std::vector<std::string> longer;
+    for (const std::string& path : paths) {
+      for (const std::string& spelling : spellingsOf(name, anyCase)) longer.push_back(text::joinedPath(path, spelling));
+    }
+    paths = std::move(longer);
+  }
+  for (const std::string& path : paths) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) {
+      if (isPlainlyMissing(errno) || errno == EACCES || errno == ELOOP) continue;
+      return Answer<bool>::unknown(std::strerror(errno));
+    }
+    if (entry.kind == start_check::EntryKind::folder ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode)) {
+      return Answer<bool>::of(true);
+    }
+  }
+  return Answer<bool>::of(false);
+}
+
+}  // namespace
+
+const Answer<start_check::FolderChain>& NativeLinuxHost::chain() {
+  if (chain_) return *chain_;
+  start_check::FolderChain chain;
+  const std::string path = workingDirectory();
+  if (!path.starts_with('/')) return chain_.emplace(Answer<start_check::FolderChain>::unknown("its path is not known"));
+  chain.names = text::namesSeparatedBy(path, "/");
+  // Each folder above by "..", as it is on disk, with the path its text gives.
+  std::string above = ".";
+  std::optional<std::string> text = text::lexicallyNormal(path);
+  for (std::size_t level = 0; level <= chain.names.size(); ++level, above += "/..") {
+    struct statx status;
+    std::optional<start_check::FolderIdentity> identity;
+    if (statx(AT_FDCWD, above.c_str(), 0, STATX_INO | STATX_MNT_ID, &status) == 0) {
+      const dev_t device = makedev(status.stx_dev_major, status.stx_dev_minor);
+      identity = start_check::FolderIdentity{std::to_string(device) + ":" + std::to_string(status.stx_ino)};
+      places_.devices.push_back(deviceText(device));
+      if (status.stx_mask & STATX_MNT_ID) places_.mountIds.push_back(status.stx_mnt_id);
+    } else if (struct stat plain; stat(above.c_str(), &plain) == 0) {
+      identity = identityOf(plain);
+      places_.devices.push_back(deviceText(plain.st_dev));
+    }
+    chain.folders.push_back({*text, std::move(identity)});
+    const std::size_t cut = text->rfind('/');
+    text = text->substr(0, cut == 0 ? 1 : cut);
+  }
+  if (const std::optional<std::string> named = namedWorkingDirectory(); named && *named != path) chain.alsoKnownAs.push_back(*named);
+  return chain_.emplace(Answer<start_check::FolderChain>::of(std::move(chain)));
+}
+
+Answer<start_check::FolderChain> NativeLinuxHost::startChain() { return chain(); }
+
+std::vector<start_check::ChainFolder> NativeLinuxHost::foldersAbove(const std::string& path) {
+  std::vector<start_check::ChainFolder> above;
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return above;
+  std::optional<start_check::FolderIdentity> below = identityOf(status);
+  for (std::string folder = path + "/.."; stat(folder.c_str(), &status) == 0; folder += "/..") {
+    start_check::FolderIdentity identity = identityOf(status);
+    if (identity == below) break;  // "/.." is "/"
+    above.push_back({folder, identity});
+    below = std::move(identity);
+  }
+  return above;
+}
+
+const std::optional<std::vector<start_check::Mount>>& NativeLinuxHost::mounts() {
+  if (!mounts_) {
+    const Answer<std::string> table = readWhole("/proc/self/mountinfo");
+    mounts_.emplace(table.value() ? std::optional(start_check::mountsInMountInfo(*table.value())) : std::nullopt);
+  }
+  return *mounts_;
+}
+
+bool NativeLinuxHost::isNear(const start_check::Mount& mount) {
+  chain();
+  return std::find(places_.devices.begin(), places_.devices.end(), mount.device) != places_.devices.end() ||
+         std::find(places_.mountIds.begin(), places_.mountIds.end(), mount.id) != places_.mountIds.end();
+}
+
+// The path with its links resolved one name at a time, never looking into a mount that no
+// folder of the start's chain lies on: none when it leads there, or to nothing. Without a
+// mount table nothing tells where a path leads, and it is resolved as the system does.
+std::optional<std::string> NativeLinuxHost::physicalNear(const std::string& path) {
+  if (!path.starts_with('/')) return std::nullopt;
+  if (!mounts()) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) return std::nullopt;
+    std::string result(resolved);
+    free(resolved);
+    return result;
+  }
+  std::vector<std::string> left = text::namesSeparatedBy(path, "/");
+  std::reverse(left.begin(), left.end());
+  std::string current = "/";
+  for (int links = 0; !left.empty();) {
+    const std::string name = std::move(left.back());
+    left.pop_back();
+    if (name == ".") continue;
+    if (name == "..") {
+      current = current.substr(0, std::max<std::size_t>(current.rfind('/'), 1));
+      continue;
+    }
+    const std::string next = text::joinedPath(current, name);
+    if (const start_check::Mount* mount = start_check::topMountAt(*mounts(), next); mount && !isNear(*mount)) {
+      return std::nullopt;
+    }
+    struct stat status;
+    if (lstat(next.c_str(), &status) != 0) return std::nullopt;
+    if (!S_ISLNK(status.st_mode)) {
+      current = next;
+      continue;
+    }
+    char target[PATH_MAX];
+    const ssize_t length = readlink(next.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target || ++links > 40) return std::nullopt;
+    const std::string_view leads(target, static_cast<std::size_t>(length));
+    if (leads.starts_with('/')) current.assign(1, '/');
+    std::vector<std::string> more = text::namesSeparatedBy(leads, "/");
+    left.insert(left.end(), more.rbegin(), more.rend());
+  }
+  return current;
+}
+
+std::optional<start_check::FolderIdentity> NativeLinuxHost::identifyNear(const std::string& path) {
+  const std::optional<std::string> physical = physicalNear(path);
+  struct stat status;
+  if (!physical || stat(physical->c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+  return identityOf(status);
+}
+
+std::optional<std::string> NativeLinuxHost::resolvedNear(const std::string& path) { return physicalNear(path); }
+
+Answer<bool> NativeLinuxHost::holds(const std::string& folder, std::span<const start_check::Entry> entries, bool anyCase) {
+  for (const start_check::Entry& entry : entries) {
+    Answer<bool> held = holdsEntry(folder, entry, anyCase);
+    if (held.value() != true) return held;
+  }
+  return Answer<bool>::of(true);
+}
+
+Answer<start_check::StartMount> NativeLinuxHost::startMount() {
+  int error = 0;
+  const std::optional<start_check::FolderPlace> here = placeOf(".", &error), parent = placeOf("..", &error);
+  if (!here || !parent) return Answer<start_check::StartMount>::unknown(std::strerror(error));
+  const Answer<std::string> table = readWhole("/proc/self/mountinfo");
+  return Answer<start_check::StartMount>::of(start_check::mountAtStart(workingDirectory(), *here, *parent, table.value()));
+}
+
+Answer<std::string> NativeLinuxHost::fileText(const std::string& path) { return readWhole(path); }
+
+std::optional<std::string> NativeLinuxHost::environment(const char* name) { return environmentVariable(name); }
+
+Answer<std::uint32_t> NativeLinuxHost::userId() { return Answer<std::uint32_t>::of(getuid()); }
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#include "platform/native_linux_host-posix.h"
+#include "platform/start_check_sources.h"
+
+namespace platform {
+
+struct StartCheckSources::Systems {
+  NativeLinuxHost host;
+};
+
+StartCheckSources::StartCheckSources(const StartFolder&) : systems_(std::make_unique<Systems>()) {}
+StartCheckSources::~StartCheckSources() = default;
+
+start_check::Sources StartCheckSources::sources() { return {&systems_->host, nullptr}; }
+
+bool StartCheckSources::underWine() const { return false; }
+
+}  // namespace platform

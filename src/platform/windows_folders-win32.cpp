@@ -1,0 +1,184 @@
+#include "platform/windows_folders-win32.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/absolute_folder-win32.h"
+#include "platform/final_path-win32.h"
+#include "platform/folder_identity.h"
+#include "platform/folder_path.h"
+#include "platform/lookalike_folders.h"
+#include "platform/process.h"
+#include "platform/registry-win32.h"
+#include "platform/wide_path-win32.h"
+#include "start_check/rule_matching.h"
+#include "text/path_names.h"
+
+namespace platform {
+namespace {
+
+using start_check::Anchor;
+using start_check::Answer;
+
+constexpr const wchar_t* kProfileList = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+constexpr const wchar_t* kCurrentVersion = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+
+// A folder the system names through a call that fills a buffer and returns the length.
+std::optional<std::string> systemFolder(UINT(WINAPI* query)(LPWSTR, UINT)) {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const UINT length = query(buffer.data(), static_cast<UINT>(buffer.size()));
+    if (length == 0) return std::nullopt;
+    if (length < buffer.size()) return narrowText(buffer.data(), length);
+    buffer.resize(length);  // too small: length is the size needed, terminator included
+  }
+}
+
+std::optional<std::string> environmentFolder(const char* name) { return absoluteFolder(environmentVariable(name)); }
+
+bool isNetworkPath(const std::string& path) {
+  const bool local = path.starts_with("\\\\?\\") || path.starts_with("\\\\.\\");
+  return path.starts_with("\\\\?\\UNC\\") || (path.starts_with("\\\\") && !local);
+}
+
+// A resolved path in the form the rest of the system writes: "C:\..." or "\\server\share\...".
+std::string withoutExtendedPrefix(std::string path) {
+  if (path.starts_with("\\\\?\\UNC\\")) return "\\" + path.substr(7);
+  if (path.starts_with("\\\\?\\")) return path.substr(4);
+  return path;
+}
+
+// The root of the drive, mounted volume or share that path lies on.
+void addRootOf(NamedFolders& folders, const std::string& path) {
+  const std::wstring wide = widePath(path);
+  std::wstring root(wide.size() + MAX_PATH, L'\0');
+  if (!GetVolumePathNameW(wide.c_str(), root.data(), static_cast<DWORD>(root.size()))) return;
+  folders.add(isNetworkPath(path) ? Anchor::share : Anchor::drive, withoutExtendedPrefix(narrowText(root.c_str())));
+}
+
+// A profile of the caller, and every folder above it both by its name and as it is on disk.
+void addOwnProfile(NamedFolders& folders, const std::string& profile) {
+  folders.addWithFoldersBelow(Anchor::ownProfile, profile);
+  for (std::optional<std::string> above = start_check::parentByText(profile); above;
+       above = start_check::parentByText(*above)) {
+    folders.add(Anchor::aboveOwnHome, *above);
+  }
+  if (const std::optional<std::string> resolved = resolvedPath(profile)) {
+    const std::string onDisk = withoutExtendedPrefix(*resolved);
+    for (std::optional<std::string> above = start_check::parentByText(onDisk); above;
+         above = start_check::parentByText(*above)) {
+      folders.add(Anchor::aboveOwnHome, *above);
+    }
+  }
+}
+
+void addSystemFolders(NamedFolders& folders) {
+  folders.add(Anchor::windowsFolder, systemFolder(GetWindowsDirectoryW));
+  folders.add(Anchor::systemFolder, systemFolder(GetSystemDirectoryW));
+  folders.add(Anchor::systemFolder, systemFolder(GetSystemWow64DirectoryW));
+  const RegistryKey recorded(RegistryRoot::machine, kCurrentVersion);
+  for (const wchar_t* value : {L"ProgramFilesDir", L"ProgramFilesDir (x86)", L"ProgramW6432Dir"}) {
+    folders.add(Anchor::programFiles, absoluteFolder(recorded.text(value)));
+  }
+  for (const char* name : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"}) {
+    folders.add(Anchor::programFiles, environmentFolder(name));
+  }
+}
+
+// The profiles folder and every profile the system lists: the caller's own, and those of the
+// others with the public and default ones.
+void addProfiles(NamedFolders& folders) {
+  const RegistryKey list(RegistryRoot::machine, kProfileList);
+  folders.add(Anchor::profilesFolder, absoluteFolder(list.text(L"ProfilesDirectory")));
+  folders.add(Anchor::applicationDataFolder, absoluteFolder(list.text(L"ProgramData")));
+  folders.add(Anchor::applicationDataFolder, environmentFolder("ProgramData"));
+  std::vector<std::string> others, own;
+  for (const std::optional<std::string>& shared :
+       {absoluteFolder(list.text(L"Default")), absoluteFolder(list.text(L"Public")), environmentFolder("PUBLIC")}) {
+    if (shared) others.push_back(*shared);
+  }
+  const std::optional<std::wstring> sid = processUserSid();
+  for (const std::wstring& key : list.subkeys()) {
+    const std::optional<std::string> profile = absoluteFolder(list.text(L"ProfileImagePath", key));
+    if (!profile) continue;
+    (sid && _wcsicmp(key.c_str(), sid->c_str()) == 0 ? own : others).push_back(*profile);
+  }
+  if (const std::optional<std::string> profile = environmentFolder("USERPROFILE")) own.push_back(*profile);
+  for (const std::string& profile : own) addOwnProfile(folders, profile);
+  for (const std::string& profile : others) folders.addWithFoldersBelow(Anchor::otherProfile, profile);
+}
+
+}  // namespace
+
+void NamedFolders::add(Anchor anchor, const std::optional<std::string>& path, std::string below) {
+  if (!path || !seen_.insert(std::to_string(static_cast<int>(anchor)) + '\n' + below + '\n' + *path).second) return;
+  folders_.push_back({anchor, std::move(below), *path, identifyFolder(*path)});
+}
+
+void NamedFolders::addWithFoldersBelow(Anchor anchor, const std::string& path) {
+  add(anchor, path);
+  for (const std::string_view below : start_check::fixedFoldersBelow(anchor)) {
+    std::string folder = path;
+    if (!folder.ends_with('\\')) folder += '\\';
+    for (const char c : below) folder += c == '/' ? '\\' : c;
+    add(anchor, folder, std::string(below));
+  }
+}
+
+// The start as the system resolves it, with each folder above it up to its drive's root.
+Answer<start_check::FolderChain> WindowsFolders::startChain() {
+  const std::optional<std::string> resolved = resolvedPath(start_.path());
+  if (!resolved) return Answer<start_check::FolderChain>::unknown("the system cannot resolve its path");
+  std::string path = withoutExtendedPrefix(*resolved);
+  start_check::FolderChain chain;
+  const bool network = path.starts_with("\\\\");
+  const std::size_t rootEnd = network ? path.find('\\', path.find('\\', 2) + 1) : path.find('\\');
+  const std::string root = rootEnd == std::string::npos ? path + '\\' : path.substr(0, rootEnd + 1);
+  chain.names = text::namesSeparatedBy(std::string_view(path).substr(std::min(root.size(), path.size())), "\\");
+  for (std::optional<std::string> folder = path; folder; folder = start_check::parentByText(*folder)) {
+    const bool isStart = chain.folders.empty();
+    chain.folders.push_back({*folder, isStart ? start_.identity() : identifyFolder(*folder)});
+    if (chain.folders.size() > chain.names.size()) break;
+  }
+  chain.alsoKnownAs.push_back(start_.path());
+  if (const std::optional<std::string> named = namedWorkingDirectory()) chain.alsoKnownAs.push_back(*named);
+  return Answer<start_check::FolderChain>::of(std::move(chain));
+}
+
+std::vector<start_check::NamedFolder> WindowsFolders::namedFolders() {
+  NamedFolders folders;
+  addRootOf(folders, start_.path());
+  if (const std::optional<std::string> resolved = resolvedPath(start_.path())) addRootOf(folders, *resolved);
+  addSystemFolders(folders);
+  addProfiles(folders);
+  addRecordedPersonalFolders(folders);
+  return folders.take();
+}
+
+Answer<bool> WindowsFolders::holds(const std::string& folder, std::span<const start_check::Entry> entries) {
+  for (const start_check::Entry& entry : entries) {
+    std::string path = folder;
+    if (!path.ends_with('\\')) path += '\\';
+    for (const char c : entry.path) path += c == '/' ? '\\' : c;
+    const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_ACCESS_DENIED) {
+        return Answer<bool>::of(false);
+      }
+      return Answer<bool>::unknown("system error " + std::to_string(error));
+    }
+    const bool isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (isFolder != (entry.kind == start_check::EntryKind::folder)) return Answer<bool>::of(false);
+  }
+  return Answer<bool>::of(true);
+}
+
+std::optional<start_check::WineStartProblem> WindowsFolders::wineStartProblem() {
+  if (!underWine_) return std::nullopt;
+  if (!start_.isWhereTheProcessStands()) return start_check::WineStartProblem::notWhereTheProcessStands;
+  return wineLookalikeProblem(start_.path());
+}
+
+}  // namespace platform

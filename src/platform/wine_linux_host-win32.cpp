@@ -1,0 +1,139 @@
+#include "platform/wine_linux_host-win32.h"
+
+#include <algorithm>
+
+#include "platform/final_path-win32.h"
+#include "platform/folder_path.h"
+#include "platform/host_process-win32.h"
+#include "platform/linux_host-win32.h"
+#include "platform/nt_handle-win32.h"
+#include "platform/wide_path-win32.h"
+#include "start_check/rule_matching.h"
+#include "text/lexical_path.h"
+#include "text/path_names.h"
+
+namespace platform {
+namespace {
+
+using start_check::Answer;
+
+// What the host knows the folder at a Linux path by; none when Wine cannot open it.
+std::optional<start_check::FolderIdentity> hostIdentityAt(const std::string& linuxPath) {
+  const HANDLE opened = openToQuery(wideText(linuxHostPath(linuxPath)));
+  if (opened == INVALID_HANDLE_VALUE) return std::nullopt;
+  const Handle folder(opened);
+  return hostIdentityOf(folder.get());
+}
+
+// The host's Linux path of a folder Wine reaches at a Windows path, its links resolved: Wine
+// names the folder it opened by the drive that reaches it, and that name by the Linux path.
+std::optional<std::string> hostResolved(const std::string& windowsPath) {
+  const std::optional<std::string> resolved = resolvedPath(windowsPath);
+  if (!resolved) return std::nullopt;
+  std::optional<std::string> linux = linuxPathOf(*resolved);
+  if (!linux || !linux->starts_with('/')) return std::nullopt;
+  return text::lexicallyNormal(*linux);
+}
+
+// The folder at path and each one above it by its text, with what the host knows each by.
+std::vector<start_check::ChainFolder> foldersUpFrom(std::string path) {
+  std::vector<start_check::ChainFolder> folders;
+  for (std::optional<std::string> folder = path; folder; folder = start_check::parentByText(*folder)) {
+    folders.push_back({*folder, hostIdentityAt(*folder)});
+  }
+  return folders;
+}
+
+}  // namespace
+
+const Answer<start_check::FolderChain>& WineLinuxHost::chain() {
+  if (chain_) return *chain_;
+  const std::optional<std::string> path = hostResolved(start_.path());
+  const std::optional<start_check::FolderIdentity> held =
+      start_.handle() ? hostIdentityOf(reinterpret_cast<HANDLE>(*start_.handle())) : std::nullopt;
+  start_check::FolderChain chain;
+  if (path) chain.folders = foldersUpFrom(*path);
+  // Wine's name for the start must lead to the very folder held, or the host's view is of another one.
+  if (!path || !held || chain.folders.empty() || chain.folders[0].identity != held) {
+    return chain_.emplace(Answer<start_check::FolderChain>::unknown("Wine does not name its Linux path"));
+  }
+  chain.names = text::namesSeparatedBy(*path, "/");
+  if (const std::optional<std::string> named = hostEnvironmentVariable("PWD"); named && named->starts_with('/')) {
+    const std::string plain = text::lexicallyNormal(*named);
+    if (plain != *path && hostIdentityAt(plain) == held) chain.alsoKnownAs.push_back(plain);
+  }
+  return chain_.emplace(Answer<start_check::FolderChain>::of(std::move(chain)));
+}
+
+Answer<start_check::FolderChain> WineLinuxHost::startChain() { return chain(); }
+
+std::vector<start_check::ChainFolder> WineLinuxHost::foldersAbove(const std::string& path) {
+  const std::optional<std::string> resolved = hostResolved(linuxHostPath(path));
+  if (!resolved) return {};
+  std::vector<start_check::ChainFolder> folders = foldersUpFrom(*resolved);
+  folders.erase(folders.begin());
+  return folders;
+}
+
+// By the mount its text lies on: Wine follows every link itself, so a link into a share that
+// does not answer cannot be told here (the Linux program tells it).
+bool WineLinuxHost::isNear(const std::string& path) {
+  if (!mounts_) {
+    mounts_.emplace(hostMounts());
+    if (*mounts_ && chain().value()) {
+      for (const start_check::ChainFolder& folder : chain().value()->folders) {
+        if (const start_check::Mount* mount = start_check::mountHolding(**mounts_, folder.path)) chainMounts_.push_back(mount->id);
+      }
+    }
+  }
+  if (!*mounts_) return true;
+  const start_check::Mount* mount = start_check::mountHolding(**mounts_, text::lexicallyNormal(path));
+  if (!mount) return true;
+  return std::any_of(chainMounts_.begin(), chainMounts_.end(), [&](std::uint64_t id) {
+    const start_check::Mount* near = start_check::mountWithId(**mounts_, id);
+    return id == mount->id || (near && near->device == mount->device);
+  });
+}
+
+std::optional<start_check::FolderIdentity> WineLinuxHost::identifyNear(const std::string& path) {
+  if (!path.starts_with('/') || !isNear(path)) return std::nullopt;
+  return hostIdentityAt(path);
+}
+
+std::optional<std::string> WineLinuxHost::resolvedNear(const std::string& path) {
+  if (!path.starts_with('/') || !isNear(path)) return std::nullopt;
+  return hostResolved(linuxHostPath(path));
+}
+
+// Wine looks every name up in any letter case itself.
+Answer<bool> WineLinuxHost::holds(const std::string& folder, std::span<const start_check::Entry> entries, bool) {
+  for (const start_check::Entry& entry : entries) {
+    const DWORD attributes = GetFileAttributesW(wideText(linuxHostPath(text::joinedPath(folder, entry.path))).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_ACCESS_DENIED) {
+        return Answer<bool>::of(false);
+      }
+      return Answer<bool>::unknown("system error " + std::to_string(error));
+    }
+    if (((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != (entry.kind == start_check::EntryKind::folder)) {
+      return Answer<bool>::of(false);
+    }
+  }
+  return Answer<bool>::of(true);
+}
+
+// Wine names the root of each mounted file system as the root of a drive, which the Windows
+// rules refuse as such.
+Answer<start_check::StartMount> WineLinuxHost::startMount() { return Answer<start_check::StartMount>::of(start_check::StartMount::none); }
+
+Answer<std::string> WineLinuxHost::fileText(const std::string& path) { return linuxHostFile(path); }
+
+std::optional<std::string> WineLinuxHost::environment(const char* name) { return hostEnvironmentVariable(name); }
+
+Answer<std::uint32_t> WineLinuxHost::userId() {
+  const std::optional<std::uint32_t> id = hostUserId();
+  return id ? Answer<std::uint32_t>::of(*id) : Answer<std::uint32_t>::unknown("Wine does not tell the host's user id");
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/start_folder.h"
+#include "start_check/linux_host.h"
+#include "start_check/mount_info.h"
+
+namespace platform {
+
+// Under Wine, the Linux host the program runs on, as the start check asks it: the same
+// questions the Linux program asks its own system, answered through Wine's "\\?\unix" names,
+// the host's files, and the program's own Linux process. Folders are known by their device and
+// inode, as the Linux program knows them.
+class WineLinuxHost : public start_check::LinuxHost {
+ public:
+  explicit WineLinuxHost(const StartFolder& start) : start_(start) {}
+
+  start_check::Answer<start_check::FolderChain> startChain() override;
+  std::vector<start_check::ChainFolder> foldersAbove(const std::string& path) override;
+  std::optional<start_check::FolderIdentity> identifyNear(const std::string& path) override;
+  std::optional<std::string> resolvedNear(const std::string& path) override;
+  start_check::Answer<bool> holds(const std::string& folder, std::span<const start_check::Entry> entries,
+                                  bool anyCase) override;
+  start_check::Answer<start_check::StartMount> startMount() override;
+  start_check::Answer<std::string> fileText(const std::string& path) override;
+  std::optional<std::string> environment(const char* name) override;
+  start_check::Answer<std::uint32_t> userId() override;
+
+ private:
+  const start_check::Answer<start_check::FolderChain>& chain();
+  bool isNear(const std::string& path);
+
+  const StartFolder& start_;
+  std::optional<start_check::Answer<start_check::FolderChain>> chain_;
+  std::optional<std::optional<std::vector<start_check::Mount>>> mounts_;
+  std::vector<std::uint64_t> chainMounts_;
+};
+
+}  // namespace platform

@@ -1,0 +1,194 @@
+#include "start_check/folder_rules.h"
+
+#include <algorithm>
+#include <iterator>
+
+// The policy: every folder a sweep must never start in, by where it lies from an anchor. A new
+// rule is one row here and one row in a test table.
+namespace start_check {
+namespace {
+
+using A = Anchor;
+using R = Role;
+
+constexpr RoleRule kRoleRules[] = {
+    // The Linux host's own folders.
+    {A::fileSystemRoot, "", R::fileSystemRoot},
+    {A::systemParent, "*", R::osFolder},
+    {A::systemGames, "", R::osFolder},
+    {A::removableDrives, "", R::removableDrives},
+    {A::removableDrives, "*", R::removableDrives},
+    {A::mountRoot, "", R::mountRoot},
+    {A::profilesFolder, "", R::userProfiles},
+    {A::ownHome, "", R::home},
+    {A::otherHome, "", R::otherHome},
+    {A::aboveOwnHome, "", R::aboveHome},
+    {A::personalFolder, "", R::personalFolder},
+    {A::applicationDataFolder, "", R::applicationData},
+    // What a Linux home holds.
+    {A::home, "Desktop", R::personalFolder},
+    {A::home, "Documents", R::personalFolder},
+    {A::home, "Downloads", R::personalFolder},
+    {A::home, "Music", R::personalFolder},
+    {A::home, "Pictures", R::personalFolder},
+    {A::home, "Videos", R::personalFolder},
+    {A::home, "Templates", R::personalFolder},
+    {A::home, "Public", R::personalFolder},
+    {A::home, ".local", R::applicationData},
+    {A::home, ".local/share", R::applicationData},
+    {A::home, ".config", R::applicationData},
+    {A::home, ".cache", R::applicationData},
+    {A::home, ".local/share/Trash", R::trash},
+    {A::home, ".local/share/Trash/files", R::trash},
+    {A::home, ".steam", R::steamFolder},
+    {A::home, ".steam/steam", R::steamFolder},
+    {A::home, ".steam/root", R::steamFolder},
+    {A::home, ".local/share/Steam", R::steamFolder},
+    // Sandboxed packages keep each application's data (Steam's, and its games') in folders of their own.
+    {A::home, ".var", R::sandboxedApplication},
+    {A::home, ".var/app", R::sandboxedApplication},
+    {A::home, ".var/app/*", R::sandboxedApplication},
+    {A::home, ".var/app/*/data", R::sandboxedApplication},
+    {A::home, ".var/app/*/config", R::sandboxedApplication},
+    {A::home, ".var/app/*/cache", R::sandboxedApplication},
+    {A::home, ".var/app/*/.local", R::sandboxedApplication},
+    {A::home, ".var/app/*/.local/share", R::sandboxedApplication},
+    {A::home, "snap", R::sandboxedApplication},
+    {A::home, "snap/*", R::sandboxedApplication},
+    {A::home, "snap/*/common", R::sandboxedApplication},
+    // Launchers install each game in a folder of its own in these.
+    {A::home, "Games", R::launcherGames},
+    {A::home, "GOG Games", R::launcherGames},
+    {A::home, "Games/Heroic", R::launcherGames},
+    {A::home, "Games/Heroic/Prefixes", R::launcherGames},
+    // Steam's own folder keeps the players' saves, settings and logs.
+    {A::steamRoot, "userdata", R::savedGames},
+    {A::steamRoot, "userdata/**", R::savedGames},
+    {A::steamRoot, "config", R::steamFolder},
+    {A::steamRoot, "config/**", R::steamFolder},
+    {A::steamRoot, "logs", R::steamFolder},
+    {A::steamRoot, "logs/**", R::steamFolder},
+    {A::steamLibrary, "", R::steamLibrary},
+    {A::winePrefix, "", R::winePrefix},
+    // Windows, and a Wine prefix's drive_c.
+    {A::windowsFolder, "", R::windows},
+    {A::windowsFolder, "**", R::insideWindows},
+    {A::systemFolder, "", R::system},
+    {A::programFiles, "", R::programFiles},
+    {A::programFiles, "Common Files", R::programFiles},
+    {A::drive, "", R::driveRoot},
+    {A::drive, "Games", R::launcherGames},
+    {A::drive, "GOG Games", R::launcherGames},
+    {A::share, "", R::shareRoot},
+    {A::ownProfile, "", R::home},
+    {A::otherProfile, "", R::otherHome},
+    {A::profile, "Desktop", R::personalFolder},
+    {A::profile, "Documents", R::personalFolder},
+    {A::profile, "Downloads", R::personalFolder},
+    {A::profile, "Music", R::personalFolder},
+    {A::profile, "Pictures", R::personalFolder},
+    {A::profile, "Videos", R::personalFolder},
+    {A::profile, "Saved Games", R::savedGames},
+    {A::profile, "Saved Games/**", R::savedGames},
+    {A::profile, "AppData", R::applicationData},
+    {A::profile, "AppData/Local", R::applicationData},
+    {A::profile, "AppData/LocalLow", R::applicationData},
+    {A::profile, "AppData/Roaming", R::applicationData},
+    {A::profile, "Games", R::launcherGames},
+    {A::profile, "GOG Games", R::launcherGames},
+    {A::documents, "", R::personalFolder},
+    {A::documents, "My Games", R::savedGames},
+    {A::documents, "My Games/**", R::savedGames},
+    {A::savedGamesFolder, "", R::savedGames},
+    {A::savedGamesFolder, "**", R::savedGames},
+};
+
+constexpr DerivedAnchor kDerivedAnchors[] = {
+    // Every home holds what a home holds; every profile what a profile holds.
+    {A::ownHome, "", A::home},
+    {A::otherHome, "", A::home},
+    {A::ownProfile, "", A::profile},
+    {A::otherProfile, "", A::profile},
+    {A::home, ".wine", A::winePrefix},
+    {A::home, ".steam/steam", A::steamRoot},
+    {A::home, ".steam/root", A::steamRoot},
+    {A::home, ".local/share/Steam", A::steamRoot},
+    {A::steamLibrary, "", A::steamRoot},
+    {A::winePrefix, "drive_c", A::drive},
+    {A::winePrefix, "drive_c/windows", A::windowsFolder},
+    {A::winePrefix, "drive_c/Program Files", A::programFiles},
+    {A::winePrefix, "drive_c/Program Files (x86)", A::programFiles},
+    {A::winePrefix, "drive_c/ProgramData", A::applicationDataFolder},
+    {A::winePrefix, "drive_c/users", A::profilesFolder},
+    {A::winePrefix, "drive_c/users/*", A::otherProfile},
+    {A::profile, "Documents", A::documents},
+};
+
+// Written as older libraries spell it; matched in any letter case.
+constexpr Entry kSteamLibraryEntries[] = {{"SteamApps/Common", EntryKind::folder}};
+constexpr Entry kWinePrefixEntries[] = {{"system.reg", EntryKind::file}, {"drive_c", EntryKind::folder}};
+
+constexpr ContentAnchor kContentAnchors[] = {
+    {A::steamLibrary, kSteamLibraryEntries},
+    {A::winePrefix, kWinePrefixEntries},
+};
+
+constexpr std::string_view kSystemFolderNamesInRoot[] = {
+    "bin", "boot", "dev",  "efi",  "etc",  "home", "lib", "lib32", "lib64", "libx32", "lost+found", "media",
+    "mnt", "opt",  "proc", "root", "run",  "sbin", "snap", "srv",  "sys",   "tmp",    "usr",        "var",
+};
+
+constexpr HostFolder kLinuxSystemFolders[] = {
+    {A::fileSystemRoot, "/"},
+    {A::systemParent, "/"},
+    {A::systemParent, "/usr"},
+    {A::systemParent, "/usr/local"},
+    {A::systemParent, "/var"},
+    {A::systemGames, "/usr/share/games"},
+    {A::systemGames, "/usr/local/games"},
+    {A::systemGames, "/usr/games"},
+    {A::removableDrives, "/media"},
+    {A::removableDrives, "/run/media"},
+    {A::profilesFolder, "/home"},
+    {A::otherHome, "/root"},
+};
+
+}  // namespace
+
+std::span<const RoleRule> roleRules() { return kRoleRules; }
+Role roleOfAnchor(Anchor anchor) {
+  for (const RoleRule& rule : kRoleRules) {
+    if (rule.anchor == anchor && rule.below.empty()) return rule.role;
+  }
+  return Role::osFolder;
+}
+
+std::span<const DerivedAnchor> derivedAnchors() { return kDerivedAnchors; }
+std::span<const ContentAnchor> contentAnchors() { return kContentAnchors; }
+std::span<const HostFolder> linuxSystemFolders() { return kLinuxSystemFolders; }
+
+bool namesMatchInAnyCase(Anchor anchor) {
+  switch (anchor) {
+    case A::steamRoot:
+    case A::steamLibrary:
+    case A::winePrefix:
+    case A::windowsFolder:
+    case A::systemFolder:
+    case A::programFiles:
+    case A::profile:
+    case A::ownProfile:
+    case A::otherProfile:
+    case A::documents:
+    case A::savedGamesFolder:
+    case A::drive:
+    case A::share: return true;
+    default: return false;
+  }
+}
+
+bool isSystemFolderNameInRoot(std::string_view name) {
+  return std::find(std::begin(kSystemFolderNamesInRoot), std::end(kSystemFolderNamesInRoot), name) !=
+         std::end(kSystemFolderNamesInRoot);
+}
+
+}  // namespace start_check

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "start_check/role.h"
+
+namespace start_check {
+
+// What a folder is that the rules below name other folders from: a home, the Windows folder,
+// a Wine prefix. Sources name some of them (the homes the password file lists, the registry's
+// folders); others are found by what they hold, or lie at a fixed place below another one.
+enum class Anchor {
+  fileSystemRoot,         // "/"
+  systemParent,           // "/", "/usr", "/usr/local", "/var": each folder directly in them is the system's
+  systemGames,            // the system's folders for games ("/usr/games")
+  removableDrives,        // "/media", "/run/media"
+  mountRoot,              // the root of a mounted file system
+  profilesFolder,         // the folder that holds the homes ("/home", "C:\Users")
+  home,                   // what every home holds, the caller's and the others'
+  ownHome,                // the caller's home, from every source
+  otherHome,              // another user's home
+  aboveOwnHome,           // a folder the caller's home lies below
+  personalFolder,         // a personal folder named where it is (user-dirs.dirs, the registry)
+  applicationDataFolder,  // a folder of settings and data named where it is (XDG_CONFIG_HOME, ProgramData)
+  steamRoot,              // Steam's own folder, wherever it is installed
+  steamLibrary,           // a folder that holds a library's steamapps and its common folder
+  winePrefix,             // a folder that holds a Wine prefix's registry and drive_c
+  windowsFolder,          // the Windows folder
+  systemFolder,           // its system folder
+  programFiles,           // a Program Files folder
+  profile,                // what every Windows profile holds
+  ownProfile,             // the caller's profile
+  otherProfile,           // another user's profile, the public and default ones among them
+  documents,              // the Documents folder, wherever it is recorded
+  savedGamesFolder,       // the Saved Games folder, wherever it is recorded
+  drive,                  // the root of a drive
+  share,                  // the root of a network share
+};
+
+// A folder at below from an anchor has role. below names the folders on the way, "/" between
+// them: "" is the anchor itself, "*" any one name, "**" (last only) any folder further down.
+struct RoleRule {
+  Anchor anchor;
+  std::string_view below;
+  Role role;
+};
+
+// The folder at below from an anchor is an anchor of the derived kind too.
+struct DerivedAnchor {
+  Anchor anchor;
+  std::string_view below;
+  Anchor derived;
+};
+
+enum class EntryKind { folder, file };
+
+struct Entry {
+  std::string_view path;  // below the folder, "/" between names
+  EntryKind kind;
+};
+
+// A folder that holds every one of entries is an anchor of that kind.
+struct ContentAnchor {
+  Anchor anchor;
+  std::span<const Entry> entries;
+};
+
+std::span<const RoleRule> roleRules();
+// The role the rules give an anchor's own folder: what a check of it is about.
+Role roleOfAnchor(Anchor anchor);
+std::span<const DerivedAnchor> derivedAnchors();
+std::span<const ContentAnchor> contentAnchors();
+
+// Whether the names below an anchor are matched in any letter case, as Windows and Steam
+// match them, or exactly, as Linux does.
+bool namesMatchInAnyCase(Anchor anchor);
+
+// The names the system's own folders have directly in "/". A folder handed into a container by
+// a bind mount ("/game") is not one of the system's, unless it bears one of these names.
+bool isSystemFolderNameInRoot(std::string_view name);
+
+// The Linux folders a source names as anchors, each with its kind.
+struct HostFolder {
+  Anchor anchor;
+  std::string_view path;
+};
+std::span<const HostFolder> linuxSystemFolders();
+
+}  // namespace start_check

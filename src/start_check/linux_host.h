@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "start_check/answer.h"
+#include "start_check/folder_chain.h"
+#include "start_check/folder_rules.h"
+#include "start_check/mount_root.h"
+
+namespace start_check {
+
+// What the Linux host tells the start check: the Linux program's own system, or the one Wine
+// runs on. Paths are the host's absolute Linux paths. Every source may fail; an Answer that
+// cannot tell refuses the start, unless what was asked for plainly does not exist.
+class LinuxHost {
+ public:
+  virtual ~LinuxHost() = default;
+
+  // The start and the folders above it on disk, up to the host's root.
+  virtual Answer<FolderChain> startChain() = 0;
+
+  // The folders above the folder at path as they are on disk, the nearest first, up to the
+  // root: they differ from its path's when a link leads to it ("/home" a link to "/usr/home").
+  virtual std::vector<ChainFolder> foldersAbove(const std::string& path) = 0;
+
+  // What the folder at path is known by, links followed. Nothing when there is no such folder,
+  // and nothing either when reaching it would mean waiting on a file system that no folder of
+  // the start's chain lies on (a share that may not answer): then it is compared by its text.
+  virtual std::optional<FolderIdentity> identifyNear(const std::string& path) = 0;
+
+  // The path of the folder at path with its links resolved, when it lies near as above.
+  virtual std::optional<std::string> resolvedNear(const std::string& path) = 0;
+
+  // Whether the folder at folder (a folder of the start's chain) holds every one of entries, a
+  // link to one counting as what it leads to; folder names match in any letter case where
+  // anyCase says so.
+  virtual Answer<bool> holds(const std::string& folder, std::span<const Entry> entries, bool anyCase) = 0;
+
+  // What is mounted at the start.
+  virtual Answer<StartMount> startMount() = 0;
+
+  // The whole of a regular file; nothing when there is no such file.
+  virtual Answer<std::string> fileText(const std::string& path) = 0;
+
+  // A variable of the environment the process was started with.
+  virtual std::optional<std::string> environment(const char* name) = 0;
+
+  // The real user id the process runs as.
+  virtual Answer<std::uint32_t> userId() = 0;
+};
+
+}  // namespace start_check

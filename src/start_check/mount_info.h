@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace start_check {
+
+// One line of /proc/self/mountinfo.
+struct Mount {
+  std::uint64_t id;
+  std::uint64_t parentId;
+  std::string device;      // the file system's device, "major:minor"
+  std::string root;        // the folder of its file system that is mounted: "/" for the whole
+  std::string mountPoint;  // where, as seen from the process's root
+  std::string subvolume;   // the btrfs subvolume it mounts (its "subvol=" option), or empty
+};
+
+// Whether it mounts the top folder of a file system or of a btrfs subvolume, which is one to
+// the user (a drive's data subvolume mounted at /mnt/games), and not a folder within one.
+bool mountsAVolumesRoot(const Mount& mount);
+
+// The mounts a mountinfo text lists, in its order, with the octal escapes (\040 for a space,
+// \011, \012, \134) of its paths undone. Lines it cannot read are passed over.
+std::vector<Mount> mountsInMountInfo(std::string_view text);
+
+// The mount with that id; null when there is none.
+const Mount* mountWithId(const std::vector<Mount>& mounts, std::uint64_t id);
+
+// The mount seen at mountPoint: of those mounted there, the one nothing else is mounted on.
+// Null when nothing is mounted there.
+const Mount* topMountAt(const std::vector<Mount>& mounts, std::string_view mountPoint);
+
+// The mount a path (absolute, in plain form) lies on by its text: the one seen at the longest
+// mount point that is the path or a folder above it. Null when none is.
+const Mount* mountHolding(const std::vector<Mount>& mounts, std::string_view path);
+
+}  // namespace start_check

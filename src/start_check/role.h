@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string_view>
+
+namespace start_check {
+
+// What a folder that no game is ever installed in is to the user. When a folder is several of
+// these, the earlier one says best what it is.
+enum class Role {
+  fileSystemRoot,        // the root of the whole file system ("/")
+  driveRoot,             // the root of a drive or volume ("C:\", a Wine prefix's drive_c)
+  shareRoot,             // the root of a network share ("\\server\share\")
+  windows,               // the Windows folder
+  insideWindows,         // any folder below it ("C:\Windows\Temp")
+  system,                // its system folder
+  programFiles,          // a Program Files folder, and its Common Files
+  userProfiles,          // the folder that holds the user profiles ("C:\Users", "/home")
+  home,                  // the user's home or profile folder
+  otherHome,             // the home folder of another user the system lists
+  aboveHome,             // any folder the home folder lies below
+  aboveHomes,            // any folder another user's home lies below
+  winePrefix,            // a Wine prefix: the folder that holds its drive_c and registry
+  personalFolder,        // Desktop, Documents, Downloads, Music, Pictures, Videos, Templates, Public
+  savedGames,            // Saved Games, Documents\My Games, Steam's userdata, and everything below them
+  applicationData,       // AppData and its Local, LocalLow and Roaming, ProgramData, ~/.config, ~/.local, ~/.cache
+  trash,                 // the trash and the files folder in it
+  sandboxedApplication,  // ~/.var, ~/.var/app, ~/snap and an application's own folders there
+  steamFolder,           // Steam's own folder in a home (~/.steam), its config and logs
+  steamLibrary,          // a folder that holds a library's steamapps with its common folder
+  steamapps,             // a library's steamapps folder
+  steamGames,            // steamapps\common, where every game of the library is installed
+  steamappsInner,        // any other folder inside steamapps that is not inside a game's folder
+  launcherGames,         // a launcher's folder of games (~/Games, "C:\GOG Games") and its own folders
+  mountRoot,             // the root of a mounted file system (a USB drive, a partition)
+  removableDrives,       // the folder removable drives are mounted in (/media, /run/media/USER)
+  osFolder,              // a folder of the operating system ("/etc", "/usr/bin", "/var/lib")
+};
+
+// The words a refusal says a folder of this role is with ("your home folder").
+std::string_view roleText(Role role);
+
+}  // namespace start_check

@@ -1,0 +1,162 @@
+#include "start_check/rule_matching.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "text/lexical_path.h"
+#include "text/path_names.h"
+
+namespace start_check {
+namespace {
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameName(std::string_view a, std::string_view b, bool anyCase) {
+  if (!anyCase) return a == b;
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+std::vector<std::string> elementsOf(std::string_view below) { return text::namesSeparatedBy(below, "/"); }
+
+// The names from an anchor down to the start: its prefix, then the chain's names below its place.
+std::vector<std::string> namesFrom(const FolderChain& chain, const PlacedAnchor& anchor) {
+  std::vector<std::string> names = anchor.prefix;
+  names.insert(names.end(), chain.names.end() - static_cast<std::ptrdiff_t>(anchor.at), chain.names.end());
+  return names;
+}
+
+// How many of names a pattern's elements match from the first on; none when they do not. "**"
+// takes every name that is left, one at least.
+std::optional<std::size_t> matchedLength(const std::vector<std::string>& pattern, const std::vector<std::string>& names,
+                                         bool anyCase) {
+  std::size_t at = 0;
+  for (const std::string& element : pattern) {
+    if (element == "**") return names.size() > at ? std::optional(names.size()) : std::nullopt;
+    if (at == names.size() || (element != "*" && !sameName(element, names[at], anyCase))) return std::nullopt;
+    ++at;
+  }
+  return at;
+}
+
+std::string plainForm(std::string_view path) { return text::lexicallyNormal(path); }
+
+// Each text the chain's folders are known by, with the place of the folder.
+std::unordered_multimap<std::string, std::size_t> textsOfChain(const FolderChain& chain) {
+  std::unordered_multimap<std::string, std::size_t> texts;
+  for (std::size_t at = 0; at < chain.folders.size(); ++at) texts.emplace(plainForm(chain.folders[at].path), at);
+  for (const std::string& name : chain.alsoKnownAs) {
+    std::optional<std::string> text = name;
+    for (std::size_t at = 0; text && at < chain.folders.size(); ++at, text = parentByText(*text)) {
+      texts.emplace(plainForm(*text), at);
+    }
+  }
+  return texts;
+}
+
+bool isWildcard(std::string_view element) { return element == "*" || element == "**"; }
+
+}  // namespace
+
+std::optional<std::string> parentByText(std::string_view path) {
+  while (path.size() > 1 && (path.ends_with('/') || path.ends_with('\\')) && !path.ends_with(":\\")) path.remove_suffix(1);
+  const std::size_t cut = path.find_last_of("/\\");
+  if (cut == std::string_view::npos || cut + 1 == path.size()) return std::nullopt;
+  const bool keepSeparator = cut == 0 || path[cut - 1] == ':';
+  return std::string(path.substr(0, keepSeparator ? cut + 1 : cut));
+}
+
+std::optional<Role> moreTelling(std::optional<Role> a, std::optional<Role> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return *a < *b ? a : b;
+}
+
+std::vector<PlacedAnchor> placeOnChain(const FolderChain& chain, const std::vector<NamedFolder>& named) {
+  std::unordered_multimap<std::string, std::size_t> byIdentity;
+  for (std::size_t at = 0; at < chain.folders.size(); ++at) {
+    if (chain.folders[at].identity) byIdentity.emplace(chain.folders[at].identity->key, at);
+  }
+  const std::unordered_multimap<std::string, std::size_t> byText = textsOfChain(chain);
+  std::vector<PlacedAnchor> placed;
+  for (const NamedFolder& folder : named) {
+    const auto add = [&](std::size_t at) {
+      PlacedAnchor anchor{folder.anchor, elementsOf(folder.below), at};
+      if (std::find(placed.begin(), placed.end(), anchor) == placed.end()) placed.push_back(std::move(anchor));
+    };
+    if (folder.identity) {
+      const auto [first, last] = byIdentity.equal_range(folder.identity->key);
+      for (auto found = first; found != last; ++found) add(found->second);
+    }
+    // A folder on the chain whose identity is unknown, or one named without it, by its text.
+    const auto [first, last] = byText.equal_range(plainForm(folder.path));
+    for (auto found = first; found != last; ++found) {
+      if (!folder.identity || !chain.folders[found->second].identity) add(found->second);
+    }
+  }
+  return placed;
+}
+
+std::vector<PlacedAnchor> withDerivedAnchors(const FolderChain& chain, std::vector<PlacedAnchor> anchors) {
+  for (std::size_t next = 0; next < anchors.size(); ++next) {
+    for (const DerivedAnchor& rule : derivedAnchors()) {
+      const PlacedAnchor anchor = anchors[next];  // copied: the list grows
+      if (rule.anchor != anchor.anchor) continue;
+      const std::vector<std::string> pattern = elementsOf(rule.below);
+      const std::vector<std::string> names = namesFrom(chain, anchor);
+      const std::optional<std::size_t> matched = matchedLength(pattern, names, namesMatchInAnyCase(anchor.anchor));
+      if (!matched) continue;
+      // The derived anchor lies at the matched names: still within the prefix, or on the chain above the start.
+      PlacedAnchor derived{rule.derived, {}, anchor.at};
+      if (*matched < anchor.prefix.size()) {
+        derived.prefix.assign(anchor.prefix.begin() + static_cast<std::ptrdiff_t>(*matched), anchor.prefix.end());
+      } else {
+        derived.at -= *matched - anchor.prefix.size();
+      }
+      if (std::find(anchors.begin(), anchors.end(), derived) == anchors.end()) anchors.push_back(std::move(derived));
+    }
+  }
+  return anchors;
+}
+
+std::optional<Role> roleByRules(const FolderChain& chain, const std::vector<PlacedAnchor>& anchors) {
+  std::optional<Role> found;
+  for (const PlacedAnchor& anchor : anchors) {
+    const std::vector<std::string> names = namesFrom(chain, anchor);
+    for (const RoleRule& rule : roleRules()) {
+      if (rule.anchor != anchor.anchor) continue;
+      const std::optional<std::size_t> matched =
+          matchedLength(elementsOf(rule.below), names, namesMatchInAnyCase(anchor.anchor));
+      if (matched && *matched == names.size()) found = moreTelling(found, rule.role);
+    }
+  }
+  return found;
+}
+
+std::vector<std::string_view> fixedFoldersBelow(Anchor anchor) {
+  std::vector<Anchor> kinds{anchor};
+  for (std::size_t next = 0; next < kinds.size(); ++next) {
+    for (const DerivedAnchor& rule : derivedAnchors()) {
+      if (rule.anchor == kinds[next] && rule.below.empty() &&
+          std::find(kinds.begin(), kinds.end(), rule.derived) == kinds.end()) {
+        kinds.push_back(rule.derived);
+      }
+    }
+  }
+  std::vector<std::string_view> folders;
+  const auto add = [&](std::string_view below) {
+    const std::vector<std::string> elements = elementsOf(below);
+    if (below.empty() || std::any_of(elements.begin(), elements.end(), isWildcard)) return;
+    if (std::find(folders.begin(), folders.end(), below) == folders.end()) folders.push_back(below);
+  };
+  for (const Anchor kind : kinds) {
+    for (const RoleRule& rule : roleRules()) {
+      if (rule.anchor == kind) add(rule.below);
+    }
+    for (const DerivedAnchor& rule : derivedAnchors()) {
+      if (rule.anchor == kind) add(rule.below);
+    }
+  }
+  return folders;
+}
+
+}  // namespace start_check

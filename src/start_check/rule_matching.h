@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "start_check/folder_chain.h"
+#include "start_check/folder_rules.h"
+#include "start_check/role.h"
+
+namespace start_check {
+
+// A folder a source names: the anchor's own folder (below empty) or the folder at below from it.
+struct NamedFolder {
+  Anchor anchor;
+  std::string below;
+  std::string path;
+  std::optional<FolderIdentity> identity;
+};
+
+// An anchor that lies on the chain: the folder at chain.folders[at] lies at prefix from it.
+struct PlacedAnchor {
+  Anchor anchor;
+  std::vector<std::string> prefix;
+  std::size_t at;
+  bool operator==(const PlacedAnchor&) const = default;
+};
+
+// Where on the chain the named folders lie: by identity, or where either identity is unknown,
+// by their paths' texts in plain form (the chain's own, and the start's other names and the
+// folders above them by text).
+std::vector<PlacedAnchor> placeOnChain(const FolderChain& chain, const std::vector<NamedFolder>& named);
+
+// The anchors with every anchor derived from them, each once.
+std::vector<PlacedAnchor> withDerivedAnchors(const FolderChain& chain, std::vector<PlacedAnchor> anchors);
+
+// The most telling role the rules give the start from the anchors on its chain; none when no
+// rule names it.
+std::optional<Role> roleByRules(const FolderChain& chain, const std::vector<PlacedAnchor>& anchors);
+
+// The folders the rules name below an anchor of that kind (and of the kinds derived from it
+// where it is) without a wildcard, such as "Documents" and ".steam/steam": a source looks each
+// up by its own path, so that a link there counts as the folder it leads to.
+std::vector<std::string_view> fixedFoldersBelow(Anchor anchor);
+
+// The folder above a path by its text ("/a/b" gives "/a", "C:\a" gives "C:\"); none at a root.
+std::optional<std::string> parentByText(std::string_view path);
+
+// The earlier role, which says best what a folder is; either may be none.
+std::optional<Role> moreTelling(std::optional<Role> a, std::optional<Role> b);
+
+}  // namespace start_check

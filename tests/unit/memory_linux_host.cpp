@@ -1,0 +1,193 @@
+#include "memory_linux_host.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "start_check/rule_matching.h"
+#include "text/lexical_path.h"
+#include "text/path_names.h"
+
+namespace test {
+namespace {
+
+using start_check::Answer;
+
+std::string below(const std::string& folder, const std::string& name) { return text::joinedPath(folder, name); }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameAnyCase(const std::string& a, const std::string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return lower(x) == lower(y); });
+}
+
+}  // namespace
+
+MemoryLinuxHost& MemoryLinuxHost::folder(const std::string& path) {
+  for (std::optional<std::string> at = text::lexicallyNormal(path); at; at = start_check::parentByText(*at)) folders_.insert(*at);
+  return *this;
+}
+
+MemoryLinuxHost& MemoryLinuxHost::link(const std::string& path, const std::string& target) {
+  if (const std::optional<std::string> parent = start_check::parentByText(path)) folder(*parent);
+  links_[path] = target;
+  return *this;
+}
+
+MemoryLinuxHost& MemoryLinuxHost::file(const std::string& path, const std::string& text) {
+  if (const std::optional<std::string> parent = start_check::parentByText(path)) folder(*parent);
+  files_[path] = text;
+  return *this;
+}
+
+MemoryLinuxHost& MemoryLinuxHost::unreadable(const std::string& path, const std::string& reason) {
+  unreadable_[path] = reason;
+  return *this;
+}
+
+MemoryLinuxHost& MemoryLinuxHost::far(const std::string& path) {
+  folder(path);
+  far_.insert(path);
+  return *this;
+}
+
+MemoryLinuxHost& MemoryLinuxHost::variable(const std::string& name, const std::string& value) {
+  variables_[name] = value;
+  return *this;
+}
+
+MemoryLinuxHost& MemoryLinuxHost::user(std::uint32_t uid) {
+  uid_ = uid;
+  return *this;
+}
+
+MemoryLinuxHost& MemoryLinuxHost::start(const std::string& path, start_check::StartMount mount) {
+  folder(path);
+  start_ = path;
+  mount_ = mount;
+  return *this;
+}
+
+MemoryLinuxHost& MemoryLinuxHost::failingLookups(const std::string& reason) {
+  failingLookups_ = reason;
+  return *this;
+}
+
+std::optional<std::string> MemoryLinuxHost::resolved(const std::string& path) const {
+  std::string current = "/";
+  std::vector<std::string> left = text::namesSeparatedBy(path, "/");
+  std::reverse(left.begin(), left.end());
+  for (int links = 0; !left.empty();) {
+    const std::string name = left.back();
+    left.pop_back();
+    const std::string next = below(current, name);
+    if (const auto link = links_.find(next); link != links_.end()) {
+      if (++links > 40) return std::nullopt;
+      if (link->second.starts_with('/')) current = "/";
+      std::vector<std::string> more = text::namesSeparatedBy(link->second, "/");
+      left.insert(left.end(), more.rbegin(), more.rend());
+      continue;
+    }
+    if (!folders_.contains(next) && !files_.contains(next)) return std::nullopt;
+    current = next;
+  }
+  return current;
+}
+
+// A share the start lies on answers: the start is there.
+bool MemoryLinuxHost::isFar(const std::string& path) const {
+  const auto within = [](const std::string& inner, const std::string& share) {
+    return inner == share || inner.starts_with(share + "/");
+  };
+  return std::any_of(far_.begin(), far_.end(), [&](const std::string& share) {
+    return within(path, share) && !within(start_, share);
+  });
+}
+
+Answer<start_check::FolderChain> MemoryLinuxHost::startChain() {
+  start_check::FolderChain chain;
+  chain.names = text::namesSeparatedBy(start_, "/");
+  for (std::optional<std::string> at = start_; at; at = start_check::parentByText(*at)) {
+    chain.folders.push_back({*at, start_check::FolderIdentity{*at}});
+  }
+  if (const auto pwd = variables_.find("PWD"); pwd != variables_.end() && resolved(pwd->second) == start_) {
+    chain.alsoKnownAs.push_back(pwd->second);
+  }
+  return Answer<start_check::FolderChain>::of(std::move(chain));
+}
+
+std::vector<start_check::ChainFolder> MemoryLinuxHost::foldersAbove(const std::string& path) {
+  std::vector<start_check::ChainFolder> above;
+  const std::optional<std::string> physical = resolved(path);
+  if (!physical) return above;
+  for (std::optional<std::string> at = start_check::parentByText(*physical); at; at = start_check::parentByText(*at)) {
+    above.push_back({*at, start_check::FolderIdentity{*at}});
+  }
+  return above;
+}
+
+std::optional<start_check::FolderIdentity> MemoryLinuxHost::identifyNear(const std::string& path) {
+  const std::optional<std::string> physical = resolvedNear(path);
+  if (!physical || !folders_.contains(*physical)) return std::nullopt;
+  return start_check::FolderIdentity{*physical};
+}
+
+std::optional<std::string> MemoryLinuxHost::resolvedNear(const std::string& path) {
+  const std::optional<std::string> physical = resolved(path);
+  if (!physical || isFar(*physical)) return std::nullopt;
+  return physical;
+}
+
+Answer<bool> MemoryLinuxHost::holds(const std::string& folder, std::span<const start_check::Entry> entries, bool anyCase) {
+  if (isFar(folder)) ADD_FAILURE() << "looked into a share that does not answer: " << folder;
+  if (failingLookups_) return Answer<bool>::unknown(*failingLookups_);
+  for (const start_check::Entry& entry : entries) {
+    std::vector<std::string> paths{folder};
+    for (const std::string& name : text::namesSeparatedBy(entry.path, "/")) {
+      std::vector<std::string> next;
+      for (const std::string& at : paths) {
+        const auto add = [&](const std::string& candidate) {
+          const std::optional<std::string> physical = resolved(candidate);
+          if (physical) next.push_back(*physical);
+        };
+        add(below(at, name));
+        if (!anyCase) continue;
+        for (const std::string& other : folders_) {
+          if (start_check::parentByText(other) == at && sameAnyCase(other.substr(other.rfind('/') + 1), name)) add(other);
+        }
+      }
+      paths = std::move(next);
+    }
+    const bool found = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
+      return entry.kind == start_check::EntryKind::folder ? folders_.contains(path) : files_.contains(path);
+    });
+    if (!found) return Answer<bool>::of(false);
+  }
+  return Answer<bool>::of(true);
+}
+
+Answer<start_check::StartMount> MemoryLinuxHost::startMount() {
+  if (failingLookups_) return Answer<start_check::StartMount>::unknown(*failingLookups_);
+  return Answer<start_check::StartMount>::of(mount_);
+}
+
+Answer<std::string> MemoryLinuxHost::fileText(const std::string& path) {
+  if (const std::optional<std::string> physical = resolved(path); physical && isFar(*physical)) {
+    ADD_FAILURE() << "read a file on a share that does not answer: " << path;
+  }
+  if (const auto reason = unreadable_.find(path); reason != unreadable_.end()) return Answer<std::string>::unknown(reason->second);
+  const std::optional<std::string> physical = resolved(path);
+  const auto found = physical ? files_.find(*physical) : files_.end();
+  if (found == files_.end()) return Answer<std::string>::nothing();
+  return Answer<std::string>::of(found->second);
+}
+
+std::optional<std::string> MemoryLinuxHost::environment(const char* name) {
+  const auto found = variables_.find(name);
+  if (found == variables_.end()) return std::nullopt;
+  return found->second;
+}
+
+Answer<std::uint32_t> MemoryLinuxHost::userId() { return Answer<std::uint32_t>::of(uid_); }
+
+}  // namespace test

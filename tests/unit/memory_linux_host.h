@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "start_check/linux_host.h"
+
+namespace test {
+
+// An in-memory Linux host with the same contract as the system's: folders, links, files and an
+// environment; a folder is known by its path with links resolved. A folder marked far stands for
+// a share that does not answer: any look into it fails the running test, as the start check
+// must never wait on one the start does not lie on.
+class MemoryLinuxHost : public start_check::LinuxHost {
+ public:
+  // Makes a folder (and every one above it).
+  MemoryLinuxHost& folder(const std::string& path);
+  MemoryLinuxHost& link(const std::string& path, const std::string& target);
+  MemoryLinuxHost& file(const std::string& path, const std::string& text);
+  MemoryLinuxHost& unreadable(const std::string& path, const std::string& reason);
+  MemoryLinuxHost& far(const std::string& path);
+  MemoryLinuxHost& variable(const std::string& name, const std::string& value);
+  MemoryLinuxHost& user(std::uint32_t uid);
+  // The start, made as a folder; mount says what is mounted there.
+  MemoryLinuxHost& start(const std::string& path, start_check::StartMount mount = start_check::StartMount::none);
+  // Folders' contents cannot be told (a call the system refuses).
+  MemoryLinuxHost& failingLookups(const std::string& reason);
+
+  start_check::Answer<start_check::FolderChain> startChain() override;
+  std::vector<start_check::ChainFolder> foldersAbove(const std::string& path) override;
+  std::optional<start_check::FolderIdentity> identifyNear(const std::string& path) override;
+  std::optional<std::string> resolvedNear(const std::string& path) override;
+  start_check::Answer<bool> holds(const std::string& folder, std::span<const start_check::Entry> entries,
+                                  bool anyCase) override;
+  start_check::Answer<start_check::StartMount> startMount() override;
+  start_check::Answer<std::string> fileText(const std::string& path) override;
+  std::optional<std::string> environment(const char* name) override;
+  start_check::Answer<std::uint32_t> userId() override;
+
+ private:
+  // The path with its links resolved; none when it leads nowhere.
+  std::optional<std::string> resolved(const std::string& path) const;
+  bool isFar(const std::string& resolvedPath) const;
+
+  std::set<std::string> folders_{"/"};
+  std::map<std::string, std::string> links_, files_, unreadable_, variables_;
+  std::set<std::string> far_;
+  std::uint32_t uid_ = 1000;
+  std::string start_ = "/";
+  start_check::StartMount mount_ = start_check::StartMount::none;
+  std::optional<std::string> failingLookups_;
+};
+
+}  // namespace test

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "memory_linux_host.h"
+#include "start_check/linux_host_folders.h"
+#include "start_check/rule_matching.h"
+#include "start_check/start_judgement.h"
+
+namespace {
+
+using start_check::Role;
+using start_check::StartMount;
+using start_check::Undecided;
+using start_check::Verdict;
+
+constexpr const char* kPasswords =
+    "root:x:0:0:root:/root:/bin/sh\n"
+    "me:x:1000:1000::/home/me/:/bin/bash\n"
+    "alice:x:1001:1001::/home/alice:/bin/bash\n"
+    "bob:x:1002:1002::/srv/homes/staff/bob:/bin/sh\n"
+    "carol:x:1003:1003::/net/share/carol:/bin/sh\n"
+    "colord:x:101:101::/var/lib/colord:/usr/sbin/nologin\n";
+
+// A machine with a player's home full of what players keep there, other users' homes (one on a
+// share that does not answer), drives, libraries and games.
+test::MemoryLinuxHost machine() {
+  test::MemoryLinuxHost host;
+  host.file("/etc/passwd", kPasswords)
+      .file("/home/me/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_DOWNLOAD_DIR=\"/data/dl\"\n")
+      .file("/home/me/.wine/system.reg", "")
+      .file("/home/me/Games/Heroic/Prefixes/default/G/system.reg", "")
+      .variable("HOME", "/home/me")
+      .variable("XDG_CACHE_HOME", "/net/share/cache");
+  for (const char* folder : {
+           "/home/me/Games/G", "/home/me/GOG Games/G", "/home/me/Dokumente/G", "/home/me/Templates", "/data/dl/G",
+           "/home/me/.local/share/Steam/userdata/1/2", "/home/me/.local/share/Steam/config",
+           "/home/me/.local/share/Steam/steamapps/common/G", "/home/me/.local/share/Trash/files",
+           "/home/me/.wine/drive_c/windows/Temp", "/home/me/.wine/drive_c/Program Files/Common Files",
+           "/home/me/.wine/drive_c/Program Files/G", "/home/me/.wine/drive_c/users/me/Saved Games/G",
+           "/home/me/.wine/drive_c/users/me/Documents/My Games/G", "/home/me/.wine/drive_c/Games/G",
+           "/home/me/Games/Heroic/Prefixes/default/G/drive_c/Games/G",
+           "/home/me/.var/app/com.valvesoftware.Steam/data/Steam/steamapps/common/G", "/home/me/snap/steam/common/G",
+           "/home/alice/Games/G", "/home/alice/Documents", "/srv/homes/staff/bob/Games/G", "/root",
+           "/media/me/USB/Games/G", "/run/media/me/USB/G", "/mnt/lib/SteamApps/Common/G", "/mnt/server/steamapps/workshop",
+           "/usr/local/games/G", "/usr/share/games/G", "/opt/G", "/var/lib/colord"}) {
+    host.folder(folder);
+  }
+  host.link("/home/me/Lib", "/mnt/lib").link("/home/me/.steam/steam", "/home/me/.local/share/Steam").far("/net/share");
+  return host;
+}
+
+Verdict verdictIn(test::MemoryLinuxHost host, const std::string& start, StartMount mount = StartMount::none) {
+  host.start(start, mount);
+  return start_check::linuxHostVerdict(host);
+}
+
+TEST(LinuxHostRules, EachFolderThatIsNeverAGamesIsRefusedAsWhatItIs) {
+  const std::pair<const char*, Role> cases[] = {
+      {"/", Role::fileSystemRoot},
+      {"/home", Role::userProfiles},
+      {"/home/me", Role::home},
+      {"/home/me/Dokumente", Role::personalFolder},  // as user-dirs.dirs names it
+      {"/data/dl", Role::personalFolder},
+      {"/home/me/Templates", Role::personalFolder},
+      {"/home/me/.local/share", Role::applicationData},
+      {"/home/me/.local/share/Trash/files", Role::trash},
+      {"/home/me/.local/share/Steam", Role::steamFolder},
+      {"/home/me/.local/share/Steam/config", Role::steamFolder},
+      {"/home/me/.local/share/Steam/userdata", Role::savedGames},
+      {"/home/me/.local/share/Steam/userdata/1/2", Role::savedGames},
+      {"/home/me/.local/share/Steam/steamapps/common", Role::steamGames},
+      {"/home/me/Games", Role::launcherGames},
+      {"/home/me/GOG Games", Role::launcherGames},
+      {"/home/me/Games/Heroic/Prefixes", Role::launcherGames},
+      {"/home/me/.wine", Role::winePrefix},
+      {"/home/me/.wine/drive_c", Role::driveRoot},
+      {"/home/me/.wine/drive_c/windows", Role::windows},
+      {"/home/me/.wine/drive_c/windows/Temp", Role::insideWindows},
+      {"/home/me/.wine/drive_c/Program Files", Role::programFiles},
+      {"/home/me/.wine/drive_c/Program Files/Common Files", Role::programFiles},
+      {"/home/me/.wine/drive_c/users", Role::userProfiles},
+      {"/home/me/.wine/drive_c/users/me", Role::otherHome},
+      {"/home/me/.wine/drive_c/users/me/Saved Games/G", Role::savedGames},
+      {"/home/me/.wine/drive_c/users/me/Documents/My Games/G", Role::savedGames},
+      {"/home/me/.wine/drive_c/Games", Role::launcherGames},
+      {"/home/me/Games/Heroic/Prefixes/default/G", Role::winePrefix},  // by what it holds
+      {"/home/me/.var/app", Role::sandboxedApplication},
+      {"/home/me/.var/app/com.valvesoftware.Steam/data", Role::sandboxedApplication},
+      {"/home/me/.var/app/com.valvesoftware.Steam/data/Steam", Role::steamLibrary},
+      {"/home/me/snap/steam/common", Role::sandboxedApplication},
+      {"/mnt/lib", Role::steamLibrary},  // "SteamApps/Common", an older library's spelling
+      {"/home/alice", Role::otherHome},
+      {"/home/alice/Documents", Role::personalFolder},  // the start lies in her home
+      {"/srv/homes/staff/bob", Role::otherHome},
+      {"/srv/homes/staff", Role::userProfiles},
+      {"/srv/homes", Role::aboveHomes},
+      {"/net/share", Role::userProfiles},  // by text alone: the start lies on the share
+      {"/net", Role::aboveHomes},
+      {"/root", Role::otherHome},
+      {"/media/me", Role::removableDrives},
+      {"/run/media", Role::removableDrives},
+      {"/run/media/me", Role::removableDrives},
+      {"/usr/local/games", Role::osFolder},
+      {"/opt", Role::osFolder},
+      {"/var/lib/colord", Role::otherHome},
+  };
+  for (const auto& [start, role] : cases) {
+    SCOPED_TRACE(start);
+    EXPECT_EQ(verdictIn(machine(), start), Verdict(role));
+  }
+}
+
+TEST(LinuxHostRules, EveryGameBelowThemIsSwept) {
+  for (const char* start : {
+           "/home/me/Games/G", "/home/me/GOG Games/G", "/home/me/Dokumente/G", "/data/dl/G",
+           "/home/me/.local/share/Steam/steamapps/common/G", "/home/me/.wine/drive_c/Program Files/G",
+           "/home/me/.wine/drive_c/Games/G", "/home/me/Games/Heroic/Prefixes/default/G/drive_c/Games/G",
+           "/home/me/.var/app/com.valvesoftware.Steam/data/Steam/steamapps/common/G", "/home/me/snap/steam/common/G",
+           "/home/alice/Games/G", "/srv/homes/staff/bob/Games/G", "/media/me/USB/Games/G", "/run/media/me/USB/G",
+           "/mnt/lib/SteamApps/Common/G", "/mnt/server", "/usr/local/games/G", "/usr/share/games/G", "/opt/G"}) {
+    SCOPED_TRACE(start);
+    EXPECT_EQ(verdictIn(machine(), start), Verdict());
+  }
+}
+
+TEST(LinuxHostRules, LinksAndTheShellsPathLeadWhereTheyLead) {
+  // The start is judged as it is on disk, and by the path the shell entered it by.
+  test::MemoryLinuxHost host = machine();
+  host.variable("PWD", "/home/me/Lib/SteamApps/Common");
+  EXPECT_EQ(verdictIn(host, "/mnt/lib/SteamApps/Common"), Verdict(Role::steamGames));
+  // ~/.steam/steam is a link to where Steam is: its saves are refused wherever that is.
+  test::MemoryLinuxHost elsewhere = machine();
+  elsewhere.link("/home/me/.steam/steam", "/opt/steam").folder("/opt/steam/userdata/1");
+  EXPECT_EQ(verdictIn(elsewhere, "/opt/steam"), Verdict(Role::steamFolder));
+  EXPECT_EQ(verdictIn(elsewhere, "/opt/steam/userdata/1"), Verdict(Role::savedGames));
+}
+
+TEST(LinuxHostRules, ARootBoundIntoTheRootUnderANameOfItsOwnIsAGameHandedIn) {
+  test::MemoryLinuxHost host = machine();
+  host.folder("/game").folder("/boot");
+  EXPECT_EQ(verdictIn(host, "/game", StartMount::boundFolder), Verdict());
+  EXPECT_EQ(verdictIn(host, "/game", StartMount::none), Verdict(Role::osFolder));
+  EXPECT_EQ(verdictIn(host, "/boot", StartMount::boundFolder), Verdict(Role::osFolder));
+  EXPECT_EQ(verdictIn(host, "/media/me/USB", StartMount::fileSystemRoot), Verdict(Role::mountRoot));
+}
+
+TEST(LinuxHostRules, UnderSudoThePlayersFoldersAreTheCallers) {
+  test::MemoryLinuxHost host = machine();
+  host.user(0).variable("HOME", "/root").variable("SUDO_UID", "1000");
+  EXPECT_EQ(verdictIn(host, "/home/me"), Verdict(Role::home));
+  EXPECT_EQ(verdictIn(host, "/data/dl"), Verdict(Role::personalFolder));
+  EXPECT_EQ(verdictIn(host, "/root"), Verdict(Role::home));
+  EXPECT_EQ(verdictIn(host, "/home/alice"), Verdict(Role::otherHome));
+}
+
+TEST(LinuxHostRules, ACheckThatCannotBeCarriedOutRefuses) {
+  test::MemoryLinuxHost unreadable = machine();
+  unreadable.unreadable("/etc/passwd", "Too many open files");
+  EXPECT_EQ(verdictIn(unreadable, "/home/me/Games/G"), Verdict(Undecided{Role::otherHome, "/etc/passwd: Too many open files"}));
+  test::MemoryLinuxHost failing = machine();
+  failing.failingLookups("Operation not permitted");
+  EXPECT_EQ(verdictIn(failing, "/mnt/lib/SteamApps/Common/G"), Verdict(Undecided{Role::mountRoot, "Operation not permitted"}));
+  // What a role says tells more than what could not be checked.
+  EXPECT_EQ(verdictIn(failing, "/home/me"), Verdict(Role::home));
+  // Nothing there to read is no failure.
+  test::MemoryLinuxHost noPasswords;
+  noPasswords.variable("HOME", "/home/me");
+  EXPECT_EQ(verdictIn(noPasswords, "/home/me/Games/G"), Verdict());
+}
+
+TEST(RuleMatching, AFolderIsPlacedOnTheChainByIdentityElseByItsTextInPlainForm) {
+  start_check::FolderChain chain{{{"/home/u/g", start_check::FolderIdentity{"g"}},
+                                  {"/home/u", start_check::FolderIdentity{"u"}},
+                                  {"/home", std::nullopt},
+                                  {"/", start_check::FolderIdentity{"root"}}},
+                                 {"home", "u", "g"},
+                                 {"/h/u/g"}};
+  using start_check::Anchor;
+  const std::vector<start_check::NamedFolder> named = {
+      {Anchor::ownHome, "", "/elsewhere/u", start_check::FolderIdentity{"u"}},  // another name, same folder
+      {Anchor::otherHome, "", "/home/u", start_check::FolderIdentity{"v"}},     // same text, other folder
+      {Anchor::profilesFolder, "", "/home//./", std::nullopt},                  // by text: no identities
+      {Anchor::aboveOwnHome, "", "/h/u/", std::nullopt},                        // the shell's path, one up
+  };
+  const std::vector<start_check::PlacedAnchor> placed = start_check::placeOnChain(chain, named);
+  const std::vector<start_check::PlacedAnchor> expected = {
+      {Anchor::ownHome, {}, 1}, {Anchor::profilesFolder, {}, 2}, {Anchor::aboveOwnHome, {}, 1}};
+  EXPECT_EQ(placed, expected);
+}
+
+TEST(RefusalLine, EachRefusalIsOneLineThatSaysWhy) {
+  using start_check::WineStartProblem;
+  const std::pair<Verdict, const char*> cases[] = {
+      {Role::fileSystemRoot, "Error: refusing to sweep P: it is the root of the file system\n"},
+      {Role::home, "Error: refusing to sweep P: it is your home folder\n"},
+      {Role::savedGames, "Error: refusing to sweep P: it is a folder of saved games\n"},
+      {WineStartProblem::notWhereTheProcessStands,
+       "Error: refusing to sweep P: it is not the folder the program was started in (Wine names another folder)\n"},
+      {WineStartProblem::lookalike, "Error: refusing to sweep P: it is a folder Wine cannot tell apart from another one (a "
+                                    "folder on its path has a sibling whose name ends in one more dot)\n"},
+      {Undecided{Role::otherHome, "/etc/passwd: Too many open files"},
+       "Error: refusing to sweep P: cannot tell whether it is a user's home folder: /etc/passwd: Too many open files\n"},
+  };
+  for (const auto& [verdict, expected] : cases) {
+    SCOPED_TRACE(expected);
+    EXPECT_EQ(start_check::refusalLine("P", verdict, false), expected);
+    EXPECT_EQ(start_check::refusalLine("P", verdict, true), expected);
+  }
+  EXPECT_EQ(start_check::refusalLine("C:\\windows", Role::windows, true),
+            "Error: refusing to sweep C:\\windows: it is the Windows folder (Wine starts a program there when it "
+            "cannot enter the folder it was started in)\n");
+  EXPECT_EQ(start_check::refusalLine("/home/a\nb", Role::home, false),
+            "Error: refusing to sweep \"/home/a\\nb\": it is your home folder\n");
+}
+
+}  // namespace
