@@ -8,6 +8,10 @@ of nested folders, one removable file in each, is laid out afresh for every run 
 copying tool goes that deep), and must be swept away entirely by both.
 
 Usage: bench/run [--sizes 10000,100000] [--chain 16000] [--flat 1000000] [--runs 5] [--program build/native/tarnSweep]
+                 [--against OTHER_BUILD]
+
+--against OTHER_BUILD times the program against another build of itself (an older one, say)
+instead of find, the same way: the ratio is then the program's time over the other build's.
 
 --flat N also sweeps one single folder of N files (60% removable), for the memory that a
 huge folder costs.
@@ -116,9 +120,10 @@ def timed(command, cwd, peak_memory):
     return elapsed, int(done.stderr.split()[-1])
 
 
-def measure(prepare, runs, program, peak_memory, scratch):
-    """Times both commands on trees that prepare(path) lays out afresh for every run."""
-    commands = {"tarnSweep": [program], "find": FIND_JOB}
+def measure(prepare, runs, program, peer, peak_memory, scratch):
+    """Times the program and its peer (a name and a command) on trees that prepare(path) lays
+    out afresh for every run."""
+    commands = {"tarnSweep": [program], peer[0]: peer[1]}
     times = {name: [] for name in commands}
     peaks = {name: [] for name in commands}
     ratios = []
@@ -134,48 +139,50 @@ def measure(prepare, runs, program, peak_memory, scratch):
             if run > 0:
                 times[name].append(elapsed)
                 peaks[name].append(peak)
-        if left["tarnSweep"] != left["find"]:
+        if left["tarnSweep"] != left[peer[0]]:
             sys.exit("bench: the two sweeps left different trees")
         if run > 0:
-            ratios.append(times["tarnSweep"][-1] / times["find"][-1])
+            ratios.append(times["tarnSweep"][-1] / times[peer[0]][-1])
     return {"ratio": statistics.median(ratios), "times": {n: statistics.median(t) for n, t in times.items()},
-            "peaks": {n: max(p) for n, p in peaks.items()}, "left": len(left["find"])}
+            "peaks": {n: max(p) for n, p in peaks.items()}, "left": len(left[peer[0]])}
 
 
-def measure_tree(size, runs, program, peak_memory, scratch):
+def measure_tree(size, runs, program, peer, peak_memory, scratch):
     template = os.path.join(scratch, "template")
     lay_out(template, size)
     entries = len(entries_below(template))
-    r = measure(lambda work: subprocess.run(["cp", "-a", template, work], check=True), runs, program, peak_memory, scratch)
+    r = measure(lambda work: subprocess.run(["cp", "-a", template, work], check=True), runs, program, peer, peak_memory,
+                scratch)
     shutil.rmtree(template)
     return {**r, "files": size, "entries": entries}
 
 
-def measure_flat(size, runs, program, peak_memory, scratch):
+def measure_flat(size, runs, program, peer, peak_memory, scratch):
     template = os.path.join(scratch, "template")
     lay_out_flat(template, size)
-    r = measure(lambda work: subprocess.run(["cp", "-a", template, work], check=True), runs, program, peak_memory, scratch)
+    r = measure(lambda work: subprocess.run(["cp", "-a", template, work], check=True), runs, program, peer, peak_memory,
+                scratch)
     shutil.rmtree(template)
     return {**r, "files": size, "entries": size}
 
 
-def measure_chain(depth, runs, program, peak_memory, scratch):
-    r = measure(lambda work: lay_out_chain(work, depth), runs, program, peak_memory, scratch)
+def measure_chain(depth, runs, program, peer, peak_memory, scratch):
+    r = measure(lambda work: lay_out_chain(work, depth), runs, program, peer, peak_memory, scratch)
     if r["left"]:
         sys.exit("bench: the chain was not swept away entirely")
     return {**r, "files": depth, "entries": 2 * depth}
 
 
-def measure_empty(runs, program, peak_memory, scratch):
+def measure_empty(runs, program, peer, peak_memory, scratch):
     """The start-up alone, the start-folder check included: an empty folder."""
-    r = measure(os.makedirs, runs, program, peak_memory, scratch)
+    r = measure(os.makedirs, runs, program, peer, peak_memory, scratch)
     return {**r, "files": 0, "entries": 0}
 
 
-def report(label, r):
+def report(label, r, peer):
     per = {n: "%.0f" % (r["times"][n] / r["entries"] * 1e9) if r["entries"] else "-" for n in r["times"]}
-    print(f"{label:>13} {r['entries']:>9} {r['left']:>8} {r['times']['tarnSweep']:>9.4f}s {r['times']['find']:>9.4f}s "
-          f"{r['ratio']:>6.2f} {per['tarnSweep']:>12} {per['find']:>14} {r['peaks']['tarnSweep']:>12} {r['peaks']['find']:>14}")
+    print(f"{label:>13} {r['entries']:>9} {r['left']:>8} {r['times']['tarnSweep']:>9.4f}s {r['times'][peer]:>9.4f}s "
+          f"{r['ratio']:>6.2f} {per['tarnSweep']:>12} {per[peer]:>14} {r['peaks']['tarnSweep']:>12} {r['peaks'][peer]:>14}")
 
 
 def wall_time(command, cwd, env):
@@ -285,6 +292,7 @@ def main():
     parser.add_argument("--runs", type=int, default=5, help="counted runs per command and size, after one warm-up")
     build = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "native")
     parser.add_argument("--program", default=None, help="the program to time (default: the build's own)")
+    parser.add_argument("--against", default=None, help="another build of the program to time it against, instead of find")
     parser.add_argument("--peak-memory", default=os.path.join(build, "bench", "peak_memory"))
     parser.add_argument("--windows", action="store_true", help="the Windows program under Wine against a plain Windows sweep")
     parser.add_argument("--startup-only", action="store_true", help="with --windows: only the start in an empty folder")
@@ -292,21 +300,24 @@ def main():
     if args.windows:
         return main_windows(args)
     program, peak_memory = os.path.abspath(args.program or os.path.join(build, "tarnSweep")), os.path.abspath(args.peak_memory)
-    print(f"machine: {os.cpu_count()} cores; {args.runs} counted runs per command after a warm-up; tarnSweep and find alternate")
-    print(f"{'files':>13} {'entries':>9} {'left':>8} {'tarnSweep':>10} {'find':>10} {'ratio':>6} "
-          f"{'ns/entry ts':>12} {'ns/entry find':>14} {'peak KiB ts':>12} {'peak KiB find':>14}")
+    peer = ("other", [os.path.abspath(args.against)]) if args.against else ("find", FIND_JOB)
+    name = peer[0]
+    print(f"machine: {os.cpu_count()} cores; {args.runs} counted runs per command after a warm-up; tarnSweep and {name} alternate")
+    print(f"{'files':>13} {'entries':>9} {'left':>8} {'tarnSweep':>10} {name:>10} {'ratio':>6} "
+          f"{'ns/entry ts':>12} {'ns/entry ' + name:>14} {'peak KiB ts':>12} {'peak KiB ' + name:>14}")
     with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
-        report("empty", measure_empty(max(args.runs, 50), program, peak_memory, scratch))
+        report("empty", measure_empty(max(args.runs, 50), program, peer, peak_memory, scratch), name)
     for size in (int(s) for s in args.sizes.split(",") if s):
         with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
-            report(str(size), measure_tree(size, args.runs, program, peak_memory, scratch))
+            report(str(size), measure_tree(size, args.runs, program, peer, peak_memory, scratch), name)
     if args.flat:
         with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
-            report(f"flat {args.flat}", measure_flat(args.flat, args.runs, program, peak_memory, scratch))
+            report(f"flat {args.flat}", measure_flat(args.flat, args.runs, program, peer, peak_memory, scratch), name)
     if args.chain:
         with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
-            report(f"chain {args.chain}", measure_chain(args.chain, args.runs, program, peak_memory, scratch))
-    print("ratio: median over the runs of tarnSweep's wall time divided by find's in the same pair (below 1: tarnSweep is faster)")
+            report(f"chain {args.chain}", measure_chain(args.chain, args.runs, program, peer, peak_memory, scratch), name)
+    print(f"ratio: median over the runs of tarnSweep's wall time divided by {name}'s in the same pair "
+          f"(below 1: tarnSweep is faster)")
     if args.chain:
         print("chain: that many nested folders with one removable file in each, all swept away")
 

@@ -128,11 +128,10 @@ class OwnWords(TreeTestCase):
                 self.assertEqual((result.status, result.stdout, result.stderr), (status, stdout, stderr))
                 self.assertEqual(snapshot(game), before)
 
+    # The release build is linked statically and names none; the sanitizers' build does.
+    @unittest.skipIf(ON_WINDOWS or not dynamic_loader(PROGRAM), "a static program names no dynamic loader")
     def test_started_through_the_dynamic_loader(self):
-        loader = dynamic_loader(PROGRAM)
-        if not loader:
-            self.skipTest("the program names no dynamic loader")
-        self.check_own_words([loader])
+        self.check_own_words([dynamic_loader(PROGRAM)])
 
     def test_started_where_proc_is_not_mounted(self):
         if SANITIZED:
