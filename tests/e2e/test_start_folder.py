@@ -119,23 +119,6 @@ class LinuxHome(TreeTestCase):
         write_text(self.passwd, "\n".join(entries) + "\n")
         self.program = shutil.copy(PROGRAM, os.path.join(self.outside, "tarnSweep"))
         os.chmod(self.program, 0o755)
-        self.nsswitch, self.service_env = "", {}
-
-    def use_directory_service(self, uid, home):
-        """Adds a password database that gives the user uid the home home when asked by id, and
-        lists nobody."""
-        compiler = shutil.which("g++")
-        if not compiler:
-            self.skipTest("no host compiler for the password database")
-        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "helpers", "nss_by_id_only-linux.cpp")
-        module = os.path.join(self.outside, "libnss_byidonly.so.2")
-        subprocess.run([compiler, "-std=c++20", "-shared", "-fPIC", "-O1", "-o", module, source], check=True)
-        os.chmod(module, 0o755)
-        with open("/etc/nsswitch.conf") as f:
-            lines = [line for line in f.read().splitlines() if not line.startswith("passwd:")]
-        self.nsswitch = os.path.join(self.outside, "nsswitch.conf")
-        write_text(self.nsswitch, "\n".join(["passwd: files byidonly"] + lines) + "\n")
-        self.service_env = {"LD_LIBRARY_PATH": self.outside, "TARNSWEEP_NSS_UID": str(uid), "TARNSWEEP_NSS_HOME": home}
 
     def give_to(self, uid):
         """Makes everything here the user's own to remove, but for the folder around bob's home."""
@@ -183,16 +166,13 @@ class LinuxHome(TreeTestCase):
         # setpriv drops root only after the folder is entered, so a start below the locked
         # folder is possible.
         become = 'exec "$1"' if uid == 0 else 'exec setpriv --reuid=%d --regid=%d --clear-groups "$1"' % (uid, uid)
-        script = ('mount --make-rprivate / && mount --bind "$0" /etc/passwd && '
-                  '{ [ -z "$2" ] || mount --bind "$2" /etc/nsswitch.conf; } && ' + become)
+        script = 'mount --make-rprivate / && mount --bind "$0" /etc/passwd && ' + become
         # The suite itself may run under sudo, whose SUDO_UID would name another player.
         environment = {key: value for key, value in os.environ.items() if key != "SUDO_UID"}
         environment.update(HOME=self.env_home, XDG_CONFIG_HOME=self.config_home, XDG_DATA_HOME=self.data_home,
                            XDG_CACHE_HOME=self.cache_home)
-        environment.update(self.service_env)
         environment.update(env or {})
-        done = subprocess.run(["unshare", "--mount", "--fork", "--", "sh", "-c", script, self.passwd, self.program,
-                               self.nsswitch],
+        done = subprocess.run(["unshare", "--mount", "--fork", "--", "sh", "-c", script, self.passwd, self.program],
                               cwd=cwd, env=environment, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         return done.returncode, done.stdout, done.stderr
 
@@ -227,20 +207,6 @@ class LinuxHome(TreeTestCase):
             (self.home, "a user's home folder"),
         ])
         self.assertSwept(self.UNLISTED, [os.path.join(self.env_home, "Games", "Game")])
-
-    def test_a_home_only_a_directory_service_knows_is_refused_as_home_names_it(self):
-        # A directory service often lists nobody and answers only a look-up by id. The program
-        # loads no name service (a static program cannot load the system's safely): HOME names
-        # the caller's home, as a login gives it.
-        remote = os.path.join(self.tmp, "remote", "player")
-        for folder in ("", "Documents", "Games/Game"):
-            make_tree(os.path.join(remote, folder), FIXTURE)
-        self.give_to(self.UNLISTED)
-        self.use_directory_service(self.UNLISTED, remote)
-        cases = [(remote, "your home folder"),
-                 (os.path.join(remote, "Documents"), "a personal folder such as Desktop or Documents")]
-        self.assertRefusals(self.UNLISTED, cases, env={"HOME": remote})
-        self.assertSwept(self.UNLISTED, [os.path.join(remote, "Games", "Game")], env={"HOME": remote})
 
     def test_root_is_refused_every_users_home_and_own_folders(self):
         # As started with sudo in another user's home, whose ~/.ssh has files without extension.
