@@ -1,11 +1,13 @@
 """The desktop-launch guard, end to end: the program started by a parent named explorer.exe.
-Each refusal waits five seconds, so these are few."""
+Each refusal waits five seconds, so these are few, and they wait side by side."""
 
 import os
 import shutil
 import subprocess
+import tempfile
 import time
 import unittest
+from concurrent.futures import ThreadPoolExecutor
 
 from harness import HELPERS, ON_WINDOWS, RUNNER, TreeTestCase, make_tree, run, snapshot
 from test_console import run_on_terminal
@@ -17,9 +19,13 @@ ALL_STREAMS = ["stdin", "stdout", "stderr"]
 
 class DesktopGuard(TreeTestCase):
     def start_from(self, parent_name, words):
-        parent = os.path.join(self.folder("shell"), parent_name)
+        # A folder of its own for each start, so that starts can run at the same time.
+        own = tempfile.mkdtemp(dir=self.tmp)
+        parent = os.path.join(own, "shell", parent_name)
+        os.makedirs(os.path.dirname(parent))
         shutil.copy(HELPERS["launcher"], parent)
-        game = self.folder("game")
+        game = os.path.join(own, "game")
+        os.makedirs(game)
         make_tree(game, ["a.log", "keep.exe"])
         before = snapshot(game)
         started = time.monotonic()
@@ -27,9 +33,11 @@ class DesktopGuard(TreeTestCase):
         return result, time.monotonic() - started, game, before
 
     def test_started_by_the_desktop_shell_it_explains_waits_and_touches_nothing(self):
-        for words in ([], ["-h"], ["__complete", "-"]):
+        starts = ([], ["-h"], ["__complete", "-"])
+        with ThreadPoolExecutor(len(starts)) as pool:
+            outcomes = list(pool.map(lambda words: self.start_from("explorer.exe", words), starts))
+        for words, (result, elapsed, game, before) in zip(starts, outcomes):
             with self.subTest(words=words):
-                result, elapsed, game, before = self.start_from("explorer.exe", words)
                 self.assertEqual((result.status, result.stdout, result.stderr), (1, b"", NOTICE))
                 self.assertGreaterEqual(elapsed, 5.0)
                 self.assertEqual(snapshot(game), before)
