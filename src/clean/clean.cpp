@@ -33,6 +33,14 @@ void finishFolder(platform::FolderStack& folders, std::vector<Frame>& frames) {
   processDir(folders, parent.listing.name(parent.next - 1));
 }
 
+// Removes the entry name of the folder on top if it still leads somewhere; reports only a
+// failed status query.
+platform::MaybeError removeIfReachable(platform::FolderStack& folders, std::string_view name) {
+  if (platform::MaybeError failed = folders.queryStatus(name)) return failed;
+  folders.remove(name);  // an entry that cannot go (in use, denied, not empty) stays, silently
+  return {};
+}
+
 }  // namespace
 
 // The walk keeps its own stack, in step with the held folders, instead of recursing, so no
@@ -56,6 +64,11 @@ void Uninstall(platform::FolderStack& folders) {
     }
     frames.push_back(frameOf(folders));  // top and name are not used past this point
   }
+}
+
+platform::MaybeError processFile(platform::FolderStack& folders, std::string_view name) {
+  if (!isSelected(name)) return {};
+  return removeIfReachable(folders, name);
 }
 
 platform::MaybeError processDir(platform::FolderStack& folders, std::string_view name) {

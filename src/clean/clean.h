@@ -12,6 +12,10 @@ namespace clean {
 // always runs to its end, and leaves the stack empty.
 void Uninstall(platform::FolderStack& folders);
 
+// Removes one entry of the folder on top that is not a folder, when the rule selects its name;
+// reports only a failed status query.
+platform::MaybeError processFile(platform::FolderStack& folders, std::string_view name);
+
 // Removes the folder just left, the entry name of the folder now on top, if it still exists and
 // is empty.
 platform::MaybeError processDir(platform::FolderStack& folders, std::string_view name);

@@ -17,15 +17,4 @@ bool isSelected(std::string_view name) {
   return false;
 }
 
-platform::MaybeError removeIfReachable(platform::FolderStack& folders, std::string_view name) {
-  if (platform::MaybeError failed = folders.queryStatus(name)) return failed;
-  folders.remove(name);  // an entry that cannot go (in use, denied, not empty) stays, silently
-  return {};
-}
-
-platform::MaybeError processFile(platform::FolderStack& folders, std::string_view name) {
-  if (!isSelected(name)) return {};
-  return removeIfReachable(folders, name);
-}
-
 }  // namespace clean

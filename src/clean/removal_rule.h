@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "platform/folder_stack.h"
 
 namespace clean {
 
@@ -19,12 +18,5 @@ std::string_view extensionOf(std::string_view name);
 
 // True for a listed extension and for a name without any extension.
 bool isSelected(std::string_view name);
-
-// Removes the entry name of the folder on top if it still leads somewhere; reports only a
-// failed status query.
-platform::MaybeError removeIfReachable(platform::FolderStack& folders, std::string_view name);
-
-// Removes one entry of the folder on top that is not a folder, when the rule selects its name.
-platform::MaybeError processFile(platform::FolderStack& folders, std::string_view name);
 
 }  // namespace clean

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "clean/clean.h"
 #include "memory_file_system.h"
 
 namespace {
