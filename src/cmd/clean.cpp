@@ -5,6 +5,7 @@
 #include "cli/completion.h"
 #include "cli/desktop_guard.h"
 #include "cli/usage.h"
+#include "cmd/refusal_line.h"
 #include "platform/folder_stack.h"
 #include "platform/process.h"
 #include "platform/start_check_sources.h"
@@ -30,7 +31,7 @@ void startFolderGuard(const platform::StartFolder& start, const platform::Proces
   platform::StartCheckSources sources(start, facts);
   const start_check::Verdict verdict = start_check::judgeStart(sources.sources());
   if (!start_check::refuses(verdict)) return;
-  platform::writeText(platform::Stream::error, start_check::refusalLine(start.path(), verdict, facts.underWine));
+  platform::writeText(platform::Stream::error, refusalLine(start.path(), verdict, facts.underWine));
   platform::exitProcess(1);
 }
 

@@ -1,6 +1,5 @@
 #include "start_check/start_judgement.h"
 
-#include "cli/quote.h"
 #include "start_check/linux_host_folders.h"
 #include "start_check/steam_library.h"
 #include "text/path_names.h"
@@ -65,8 +64,8 @@ Verdict judgeStart(const Sources& sources) {
   return verdict;
 }
 
-std::string refusalLine(std::string_view start, const Verdict& verdict, bool underWine) {
-  std::string line = "Error: refusing to sweep " + cli::quoteWhenNeeded(start) + ": ";
+std::string reasonOf(const Verdict& verdict, bool underWine) {
+  std::string line;
   switch (verdict.kind) {
     case Verdict::Kind::role:
       ((line += "it is ") += roleText(verdict.role)) += underWine && verdict.role == Role::windows ? kWineStartNote : "";
@@ -77,7 +76,7 @@ std::string refusalLine(std::string_view start, const Verdict& verdict, bool und
       break;
     case Verdict::Kind::sweep: break;
   }
-  return line += "\n";
+  return line;
 }
 
 }  // namespace start_check

@@ -23,7 +23,7 @@ Verdict judgeStart(const Sources& sources);
 // What the start is to the Windows program's own system.
 Verdict windowsVerdict(WindowsSystem& windows);
 
-// The one line that refuses a sweep of start, line end included.
-std::string refusalLine(std::string_view start, const Verdict& verdict, bool underWine);
+// Why a verdict refuses, as a refusal says it ("it is your home folder"); empty when it does not.
+std::string reasonOf(const Verdict& verdict, bool underWine);
 
 }  // namespace start_check

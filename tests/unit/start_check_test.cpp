@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "cmd/refusal_line.h"
 #include "memory_linux_host.h"
 #include "start_check/linux_host_folders.h"
 #include "start_check/rule_matching.h"
@@ -202,13 +203,13 @@ TEST(RefusalLine, EachRefusalIsOneLineThatSaysWhy) {
   };
   for (const auto& [verdict, expected] : cases) {
     SCOPED_TRACE(expected);
-    EXPECT_EQ(start_check::refusalLine("P", verdict, false), expected);
-    EXPECT_EQ(start_check::refusalLine("P", verdict, true), expected);
+    EXPECT_EQ(cmd::refusalLine("P", verdict, false), expected);
+    EXPECT_EQ(cmd::refusalLine("P", verdict, true), expected);
   }
-  EXPECT_EQ(start_check::refusalLine("C:\\windows", Role::windows, true),
+  EXPECT_EQ(cmd::refusalLine("C:\\windows", Role::windows, true),
             "Error: refusing to sweep C:\\windows: it is the Windows folder (Wine starts a program there when it "
             "cannot enter the folder it was started in)\n");
-  EXPECT_EQ(start_check::refusalLine("/home/a\nb", Role::home, false),
+  EXPECT_EQ(cmd::refusalLine("/home/a\nb", Role::home, false),
             "Error: refusing to sweep \"/home/a\\nb\": it is your home folder\n");
 }
 

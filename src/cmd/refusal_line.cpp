@@ -1,0 +1,12 @@
+#include "cmd/refusal_line.h"
+
+#include "cli/quote.h"
+#include "start_check/start_judgement.h"
+
+namespace cmd {
+
+std::string refusalLine(std::string_view start, const start_check::Verdict& verdict, bool underWine) {
+  return "Error: refusing to sweep " + cli::quoteWhenNeeded(start) + ": " + start_check::reasonOf(verdict, underWine) + "\n";
+}
+
+}  // namespace cmd
