@@ -1,12 +1,13 @@
 #include <windows.h>
 
 #include "platform/linux_host-win32.h"
+#include "start_check/linux_host.h"
 #include "platform/wide_path-win32.h"
 
 namespace platform {
 namespace {
 
-constexpr DWORD kLargestFileRead = 16 << 20;
+constexpr DWORD kLargestFileRead = start_check::kLargestHostFile;
 
 }  // namespace
 

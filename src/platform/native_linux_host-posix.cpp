@@ -47,7 +47,7 @@ std::optional<start_check::FolderPlace> placeOf(const char* path, int* error) {
 
 // The whole of a small regular file. Never waits: a FIFO put in its place is no file.
 Answer<std::string> readWhole(const std::string& path) {
-  constexpr std::size_t kLimit = 64 << 20;
+  constexpr std::size_t kLimit = start_check::kLargestHostFile;
   const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (file < 0) {
     if (isPlainlyMissing(errno)) return Answer<std::string>::nothing();

@@ -13,6 +13,10 @@
 
 namespace start_check {
 
+// The largest file of the host a source reads (a password file of a million users is a tenth of
+// it); a larger one cannot be told, rather than be read in part.
+inline constexpr std::size_t kLargestHostFile = 64 << 20;
+
 // What the Linux host tells the start check: the Linux program's own system, or the one Wine
 // runs on. Paths are the host's absolute Linux paths. Every source may fail; an Answer that
 // cannot tell refuses the start, unless what was asked for plainly does not exist.
