@@ -142,7 +142,7 @@ void WindowsFolders::nameFolders(start_check::NamedFolderList& folders) {
 
 std::optional<start_check::FolderIdentity> WindowsFolders::identify(const std::string& path) { return identifyFolder(path); }
 
-Answer<bool> WindowsFolders::holds(const std::string& folder, std::span<const start_check::Entry> entries) {
+Answer<bool> WindowsFolders::holds(const std::string& folder, std::span<const start_check::Entry> entries, bool) {
   return holdsEntries(folder, entries);
 }
 

@@ -17,7 +17,7 @@ class WindowsFolders : public start_check::WindowsSystem {
   start_check::Answer<start_check::FolderChain> startChain() override;
   void nameFolders(start_check::NamedFolderList& folders) override;
   std::optional<start_check::FolderIdentity> identify(const std::string& path) override;
-  start_check::Answer<bool> holds(const std::string& folder, std::span<const start_check::Entry> entries) override;
+  start_check::Answer<bool> holds(const std::string& folder, std::span<const start_check::Entry> entries, bool) override;
   std::optional<start_check::WineStartProblem> wineStartProblem() override;
 
  private:

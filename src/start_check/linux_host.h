@@ -20,7 +20,7 @@ inline constexpr std::size_t kLargestHostFile = 64 << 20;
 // What the Linux host tells the start check: the Linux program's own system, or the one Wine
 // runs on. Paths are the host's absolute Linux paths. Every source may fail; an Answer that
 // cannot tell refuses the start, unless what was asked for plainly does not exist.
-class LinuxHost : public FolderIdentifier {
+class LinuxHost : public FolderIdentifier, public FolderContents {
  public:
 
   // The start and the folders above it on disk, up to the host's root.
@@ -38,10 +38,7 @@ class LinuxHost : public FolderIdentifier {
   // The path of the folder at path with its links resolved, when it lies near as above.
   virtual std::optional<std::string> resolvedNear(const std::string& path) = 0;
 
-  // Whether the folder at folder (a folder of the start's chain) holds every one of entries, a
-  // link to one counting as what it leads to; folder names match in any letter case where
-  // anyCase says so.
-  virtual Answer<bool> holds(const std::string& folder, std::span<const Entry> entries, bool anyCase) = 0;
+  // holds(folder, entries, anyCase) for a folder of the start's chain; see FolderContents.
 
   // What is mounted at the start.
   virtual Answer<StartMount> startMount() = 0;

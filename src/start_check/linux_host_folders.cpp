@@ -30,7 +30,7 @@ class Findings {
   void leaveUndone(Role question, std::string reason) {
     if (!undone_) undone_ = Undecided{question, std::move(reason)};
   }
-  const std::optional<Undecided>& undone() const { return undone_; }
+  std::optional<Undecided>& undone() { return undone_; }
 
  private:
   LinuxHost& host_;
@@ -188,19 +188,6 @@ void nameFoldersOfOtherHomes(Findings& findings, const FolderChain& chain, const
   }
 }
 
-// The folders of the chain that are anchors by what they hold: a Steam library, a Wine prefix.
-std::vector<PlacedAnchor> anchorsByContent(Findings& findings, const FolderChain& chain) {
-  std::vector<PlacedAnchor> placed;
-  for (std::size_t at = 0; at < chain.folders.size(); ++at) {
-    for (const ContentAnchor& content : contentAnchors()) {
-      const Answer<bool> holds = findings.host().holds(chain.folders[at].path, content.entries, namesMatchInAnyCase(content.anchor));
-      if (!holds.known()) findings.leaveUndone(roleOfAnchor(content.anchor), chain.folders[at].path + ": " + holds.failure());
-      if (holds.value() == true) placed.push_back({content.anchor, {}, at});
-    }
-  }
-  return placed;
-}
-
 // Every steamapps on the start's path counts, by the names as resolved and as the shell entered them.
 std::optional<Role> steamPathRole(const FolderChain& chain) {
   std::optional<Role> role = steamLibraryRole(chain.names);
@@ -222,7 +209,7 @@ Verdict linuxHostVerdict(LinuxHost& host) {
   nameFoldersOfOtherHomes(findings, chain, others.placed);
   std::vector<PlacedAnchor> placed = placeOnChain(chain, findings.named().folders());
   placed.insert(placed.end(), others.placed.begin(), others.placed.end());
-  for (PlacedAnchor& anchor : anchorsByContent(findings, chain)) placed.push_back(std::move(anchor));
+  for (PlacedAnchor& anchor : anchorsByContent(chain, findings.host(), findings.undone())) placed.push_back(std::move(anchor));
   std::optional<Role> role = roleByRules(chain, withDerivedAnchors(chain, std::move(placed)));
   role = moreTelling(moreTelling(role, others.role), steamPathRole(chain));
   if (role) return *role;

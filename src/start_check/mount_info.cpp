@@ -3,24 +3,15 @@
 #include <algorithm>
 #include <optional>
 
+#include "text/path_names.h"
 #include "text/text_lines.h"
 
 namespace start_check {
 namespace {
 
-std::vector<std::string_view> partsOf(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = std::min(text.find(separator, at), text.size());
-    if (end > at) parts.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return parts;
-}
+std::vector<std::string_view> wordsOf(std::string_view line) { return text::partsSeparatedBy(line, " "); }
 
-std::vector<std::string_view> wordsOf(std::string_view line) { return partsOf(line, ' '); }
-
-std::vector<std::string_view> optionsOf(std::string_view options) { return partsOf(options, ','); }
+std::vector<std::string_view> optionsOf(std::string_view options) { return text::partsSeparatedBy(options, ","); }
 
 bool isOctal(char c) { return c >= '0' && c <= '7'; }
 

@@ -31,4 +31,17 @@ void NamedFolderList::addWithFoldersBelow(Anchor anchor, const std::string& path
   }
 }
 
+std::vector<PlacedAnchor> anchorsByContent(const FolderChain& chain, FolderContents& contents,
+                                           std::optional<Undecided>& undone) {
+  std::vector<PlacedAnchor> placed;
+  for (std::size_t at = 0; at < chain.folders.size(); ++at) {
+    for (const ContentAnchor& content : contentAnchors()) {
+      const Answer<bool> holds = contents.holds(chain.folders[at].path, content.entries, namesMatchInAnyCase(content.anchor));
+      if (!holds.known() && !undone) undone = Undecided{roleOfAnchor(content.anchor), chain.folders[at].path + ": " + holds.failure()};
+      if (holds.value() == true) placed.push_back({content.anchor, {}, at});
+    }
+  }
+  return placed;
+}
+
 }  // namespace start_check

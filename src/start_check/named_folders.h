@@ -1,11 +1,14 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "start_check/folder_identity.h"
+#include "start_check/answer.h"
 #include "start_check/rule_matching.h"
+#include "start_check/verdict.h"
 
 namespace start_check {
 
@@ -15,6 +18,20 @@ class FolderIdentifier {
   virtual ~FolderIdentifier() = default;
   virtual std::optional<FolderIdentity> identify(const std::string& path) = 0;
 };
+
+// What tells whether a folder holds every one of entries, a link to one counting as what it
+// leads to; names match in any letter case where anyCase says so (a system whose names always
+// do may pass over it).
+class FolderContents {
+ public:
+  virtual ~FolderContents() = default;
+  virtual Answer<bool> holds(const std::string& folder, std::span<const Entry> entries, bool anyCase) = 0;
+};
+
+// The folders of the chain that are anchors by what they hold, and in undone the first check of
+// one that could not be carried out.
+std::vector<PlacedAnchor> anchorsByContent(const FolderChain& chain, FolderContents& contents,
+                                           std::optional<Undecided>& undone);
 
 // The folders the sources name, each (anchor, place below it, path) once, identified as they come.
 class NamedFolderList {

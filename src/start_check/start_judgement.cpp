@@ -41,13 +41,7 @@ Verdict windowsVerdict(WindowsSystem& windows) {
   windows.nameFolders(named);
   std::vector<PlacedAnchor> placed = placeOnChain(chain, named.folders());
   std::optional<Undecided> undone;
-  for (std::size_t at = 0; at < chain.folders.size(); ++at) {
-    for (const ContentAnchor& content : contentAnchors()) {
-      const Answer<bool> holds = windows.holds(chain.folders[at].path, content.entries);
-      if (!holds.known() && !undone) undone = Undecided{roleOfAnchor(content.anchor), chain.folders[at].path + ": " + holds.failure()};
-      if (holds.value() == true) placed.push_back({content.anchor, {}, at});
-    }
-  }
+  for (PlacedAnchor& anchor : anchorsByContent(chain, windows, undone)) placed.push_back(std::move(anchor));
   std::optional<Role> role = roleByRules(chain, withDerivedAnchors(chain, std::move(placed)));
   role = moreTelling(role, steamLibraryRole(chain.names));
   for (const std::string& name : chain.alsoKnownAs) role = moreTelling(role, steamLibraryRole(text::namesSeparatedBy(name, "\\/")));

@@ -15,7 +15,7 @@
 namespace start_check {
 
 // What the Windows program's own system tells the start check, in Windows paths.
-class WindowsSystem : public FolderIdentifier {
+class WindowsSystem : public FolderIdentifier, public FolderContents {
  public:
 
   // The start and the folders above it as the system resolves it, up to its drive's or share's root.
@@ -25,8 +25,7 @@ class WindowsSystem : public FolderIdentifier {
   // shell's folders, the root of the start's drive), each as an anchor or a folder below one.
   virtual void nameFolders(NamedFolderList& folders) = 0;
 
-  // Whether the folder holds every one of entries, names in any letter case.
-  virtual Answer<bool> holds(const std::string& folder, std::span<const Entry> entries) = 0;
+  // holds(folder, entries, anyCase): Windows matches names in any letter case always.
 
   // Under Wine, what is wrong with the start whatever folder it is; none elsewhere.
   virtual std::optional<WineStartProblem> wineStartProblem() = 0;

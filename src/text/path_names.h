@@ -10,4 +10,7 @@ namespace text {
 // trailing separators) are none.
 std::vector<std::string> namesSeparatedBy(std::string_view path, std::string_view separators);
 
+// The same, as views into text: the words of a line, the options of a list.
+std::vector<std::string_view> partsSeparatedBy(std::string_view text, std::string_view separators);
+
 }  // namespace text
