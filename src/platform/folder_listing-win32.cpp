@@ -6,9 +6,9 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "names/listed_name.h"
-#include "names/reparse_tag.h"
-#include "names/resolved_name.h"
+#include "windows_names/listed_name.h"
+#include "windows_names/reparse_tag.h"
+#include "windows_names/resolved_name.h"
 #include "platform/nt_calls-win32.h"
 #include "platform/nt_status-win32.h"
 #include "platform/wide_path-win32.h"
@@ -19,7 +19,7 @@ namespace {
 // A link or junction is never entered, nor anything else whose reparse tag names another place.
 bool listsAsFolder(ULONG attributes, ULONG reparseTag) {
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  return !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !names::reparseTagLeadsElsewhere(reparseTag);
+  return !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !windows_names::reparseTagLeadsElsewhere(reparseTag);
 }
 
 bool isDotOrDotDot(std::wstring_view name) { return name == L"." || name == L".."; }
@@ -33,7 +33,7 @@ void addEntries(const void* buffer, Listing& listing, ListedNaming& naming, std:
     const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
     const std::u16string_view units = utf16Units(name);
     // Wine 8 lists Unix names as they are: one holding a backslash is never acted on.
-    if (!isDotOrDotDot(name) && names::namesOneEntry(units)) {
+    if (!isDotOrDotDot(name) && windows_names::namesOneEntry(units)) {
       const std::string narrow = narrowText(name.data(), name.size());
       // The reparse tag is given in place of the extended attributes' size.
       listing.add(narrow, listsAsFolder(entry->FileAttributes, entry->EaSize));
@@ -43,7 +43,7 @@ void addEntries(const void* buffer, Listing& listing, ListedNaming& naming, std:
         ids.push_back(0);
       }
       const std::wstring_view shortName(entry->ShortName, entry->ShortNameLength / sizeof(wchar_t));
-      if (names::holdsForbiddenCharacter(units) && !shortName.empty() && !names::holdsForbiddenCharacter(utf16Units(shortName))) {
+      if (windows_names::holdsForbiddenCharacter(units) && !shortName.empty() && !windows_names::holdsForbiddenCharacter(utf16Units(shortName))) {
         naming.alternateNames.emplace(narrow, shortName);
       }
     }
@@ -57,7 +57,7 @@ void addEntries(const void* buffer, Listing& listing, ListedNaming& naming, std:
 // dot or a space, so a folder without those has none and costs one pass; with them, the names
 // are counted by how they resolve, so a huge folder of them costs no more than two passes.
 void noteLookalikes(const Listing& listing, const std::vector<LONGLONG>& ids, std::vector<Lookalike>& lookalikes) {
-  const auto leafOf = [&](std::size_t i) { return names::asLastElement(listing.name(i)); };
+  const auto leafOf = [&](std::size_t i) { return windows_names::asLastElement(listing.name(i)); };
   const auto trimmed = [&](std::size_t i) { return leafOf(i).size() != listing.name(i).size(); };
   struct Count {
     std::size_t all = 0;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_folder-posix.h"
-#include "platform/folder_listing-posix.h"
-#include "platform/folder_mark-posix.h"
+#include "platform/child_folder-linux.h"
+#include "platform/folder_listing-linux.h"
+#include "platform/folder_mark-linux.h"
 #include "platform/folder_stack.h"
 #include "platform/working_directory.h"
 

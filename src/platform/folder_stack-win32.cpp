@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "names/listed_name.h"
-#include "names/reparse_tag.h"
-#include "names/resolved_name.h"
+#include "windows_names/listed_name.h"
+#include "windows_names/reparse_tag.h"
+#include "windows_names/resolved_name.h"
 #include "platform/entry_removal-win32.h"
 #include "platform/folder_listing-win32.h"
 #include "platform/folder_stack.h"
@@ -57,7 +57,7 @@ NTSTATUS openEntry(HANDLE folder, std::wstring_view name, bool ignoreCase, ACCES
 // A link or junction is never entered, nor anything else whose reparse tag names another place.
 bool isFolderItself(const FILE_ATTRIBUTE_TAG_INFORMATION& tag) {
   if (!(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  return !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !names::reparseTagLeadsElsewhere(tag.ReparseTag);
+  return !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !windows_names::reparseTagLeadsElsewhere(tag.ReparseTag);
 }
 
 NTSTATUS queryTag(HANDLE entry, FILE_ATTRIBUTE_TAG_INFORMATION& tag) {
@@ -158,7 +158,7 @@ struct SystemFolderStack::State {
     const HeldFolder& top = held.back();
     if (!top.handle.get()) return kInvalidHandle;  // never a name without the folder it is in
     const std::wstring wide = wideText(name);
-    if (!names::holdsForbiddenCharacter(utf16Units(wide))) return openEntry(top.handle.get(), wide, false, access, options, opened);
+    if (!windows_names::holdsForbiddenCharacter(utf16Units(wide))) return openEntry(top.handle.get(), wide, false, access, options, opened);
     const auto alternate = top.naming.alternateNames.find(std::string(name));
     if (alternate != top.naming.alternateNames.end()) {
       return openEntry(top.handle.get(), alternate->second, true, access, options, opened);
@@ -189,7 +189,7 @@ struct SystemFolderStack::State {
     if (wine) {
       const std::wstring wide = wideText(name);
       resolvedPrefixes.resize(parent.resolvedEnd);
-      appendElement(resolvedPrefixes, std::wstring_view(wide).substr(0, names::asInnerElement(utf16Units(wide)).size()));
+      appendElement(resolvedPrefixes, std::wstring_view(wide).substr(0, windows_names::asInnerElement(utf16Units(wide)).size()));
     }
     HeldFolder& folder = held.emplace_back();
     folder.handle = std::move(handle);

@@ -1,4 +1,4 @@
-#include "platform/native_linux_host-posix.h"
+#include "platform/native_linux_host-linux.h"
 #include "platform/start_check_sources.h"
 
 namespace platform {

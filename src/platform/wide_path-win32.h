@@ -3,14 +3,14 @@
 #include <string>
 #include <string_view>
 
-#include "names/extended_length_path.h"
+#include "windows_names/extended_length_path.h"
 #include "text/wtf8.h"
 
 namespace platform {
 
 // A program path as the wide text a Win32 call takes, long drive paths in extended-length form.
 inline std::wstring widePath(std::string_view path) {
-  const std::u16string units = text::utf16FromUtf8(names::systemPathForm(path));
+  const std::u16string units = text::utf16FromUtf8(windows_names::systemPathForm(path));
   return std::wstring(units.begin(), units.end());
 }
 

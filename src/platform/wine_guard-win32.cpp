@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "names/resolved_name.h"
+#include "windows_names/resolved_name.h"
 #include "platform/host_process-win32.h"
 #include "platform/wide_path-win32.h"
 
@@ -23,14 +23,14 @@ LONGLONG fileIdOf(HANDLE handle) {
 // the one listed for its name, or the listing gave the names that resolve alike no ids of their
 // own (a link to a sibling lists with its target's id).
 bool isTheOneListedAmongLookalikes(const std::vector<Lookalike>& lookalikes, std::string_view name, HANDLE entry) {
-  const std::string_view leaf = names::asLastElement(name);
+  const std::string_view leaf = windows_names::asLastElement(name);
   bool alike = false, listed = false;
   LONGLONG id = 0;
   for (std::size_t i = 0; i < lookalikes.size(); ++i) {
-    if (names::asLastElement(lookalikes[i].name) != leaf) continue;
+    if (windows_names::asLastElement(lookalikes[i].name) != leaf) continue;
     if (lookalikes[i].id == 0) return false;
     for (std::size_t j = 0; j < i; ++j) {
-      if (lookalikes[j].id == lookalikes[i].id && names::asLastElement(lookalikes[j].name) == leaf) return false;
+      if (lookalikes[j].id == lookalikes[i].id && windows_names::asLastElement(lookalikes[j].name) == leaf) return false;
     }
     if (!alike) id = fileIdOf(entry);
     alike = true;
@@ -57,7 +57,7 @@ bool WineGuard::isWhereItWasListed(std::u16string_view folderResolved, const std
   const std::optional<std::u16string_view> own = resolvedName(entry);
   lastPassed_ = own.value_or(u"");
   const std::wstring leaf = wideText(name);
-  if (!own || !names::isResolvedChild(*own, folderResolved, names::asLastElement(utf16Units(leaf)))) return false;
+  if (!own || !windows_names::isResolvedChild(*own, folderResolved, windows_names::asLastElement(utf16Units(leaf)))) return false;
   return isTheOneListedAmongLookalikes(lookalikes, name, entry);
 }
 

@@ -1,6 +1,6 @@
 """Each folder of src/ includes only what the layout allows it: the install cleaner and the
 start check see the system only through the platform's interfaces, and the pure code (text/,
-names/, start_check/) none of it. Prints every include that breaks the rule; status 1 when any
+windows_names/, start_check/) none of it. Prints every include that breaks the rule; status 1 when any
 does."""
 
 import pathlib
@@ -10,12 +10,12 @@ import sys
 # What the files of each folder may include from src/: a folder, or one header of another.
 ALLOWED = {
     "text": ["text/"],
-    "names": ["names/", "text/"],
+    "windows_names": ["windows_names/", "text/"],
     "start_check": ["start_check/", "text/"],
     "clean": ["clean/", "platform/folder_stack.h", "platform/listing.h", "platform/error.h"],
     "cli": ["cli/", "text/", "platform/process.h"],
     "cmd": ["cmd/", "cli/", "clean/", "start_check/", "platform/", "text/"],
-    "platform": ["platform/", "start_check/", "names/", "text/"],
+    "platform": ["platform/", "start_check/", "windows_names/", "text/"],
     "resources": [],
     ".": ["cmd/", "platform/process.h"],  # main.cpp
 }

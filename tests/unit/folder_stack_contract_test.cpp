@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "memory_file_system.h"
+#include "memory_folder_stack.h"
 #include "platform/folder_stack.h"
 #include "stack_facts.h"
 
@@ -122,7 +122,7 @@ class InMemory final : public Place {
   }
 
  private:
-  testing_fs::MemoryFileSystem fs_;
+  testing_fs::MemoryFolderStack fs_;
 };
 
 class OnDisk final : public Place {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "clean/clean.h"
-#include "memory_file_system.h"
+#include "memory_folder_stack.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(RemovalRule, ExtensionAndVerdictForEachName) {
 
 class RemovalRuleOnTheStart : public ::testing::Test {
  protected:
-  testing_fs::MemoryFileSystem fs;
+  testing_fs::MemoryFolderStack fs;
   // The start held and listed, unlogged: a stack is asked only about names its listing gave.
   void start() {
     fs.start("/g");

@@ -1,4 +1,4 @@
-#include "names/resolved_name.h"
+#include "windows_names/resolved_name.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,11 @@ TEST(ResolvedName, ElementsReadAsWineWritesThem) {
       {u".hidden", u".hidden", u".hidden"}, {u"a.log", u"a.log", u"a.log"}, {u"x.. y", u"x.. y", u"x.. y"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(shown(names::asLastElement(c.listed)), shown(c.last)) << shown(c.listed);
-    EXPECT_EQ(shown(names::asInnerElement(c.listed)), shown(c.inner)) << shown(c.listed);
+    EXPECT_EQ(shown(windows_names::asLastElement(c.listed)), shown(c.last)) << shown(c.listed);
+    EXPECT_EQ(shown(windows_names::asInnerElement(c.listed)), shown(c.inner)) << shown(c.listed);
   }
-  EXPECT_EQ(names::asLastElement(std::string_view("two.. .")), "two");
-  EXPECT_EQ(names::asLastElement(std::string_view(". .")), "");
+  EXPECT_EQ(windows_names::asLastElement(std::string_view("two.. .")), "two");
+  EXPECT_EQ(windows_names::asLastElement(std::string_view(". .")), "");
 }
 
 TEST(ResolvedName, AChildIsItsFolderAndOneElementExactly) {
@@ -47,7 +47,7 @@ TEST(ResolvedName, AChildIsItsFolderAndOneElementExactly) {
       {u"", u"", u"", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(names::isResolvedChild(c.resolved, c.folder, c.leaf), c.child) << shown(c.resolved) << " " << shown(c.folder);
+    EXPECT_EQ(windows_names::isResolvedChild(c.resolved, c.folder, c.leaf), c.child) << shown(c.resolved) << " " << shown(c.folder);
   }
 }
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "clean/clean.h"
-#include "memory_file_system.h"
+#include "memory_folder_stack.h"
 
 namespace {
 
 using Log = std::vector<std::string>;
-using testing_fs::MemoryFileSystem;
+using testing_fs::MemoryFolderStack;
 
 TEST(Sweep, TypicalInstallationInOrderOfEffects) {
-  MemoryFileSystem fs;
+  MemoryFolderStack fs;
 
   fs.addFile("/game/cache/a.dcache");
   fs.addFile("/game/engine.log");
@@ -50,7 +50,7 @@ TEST(Sweep, TypicalInstallationInOrderOfEffects) {
 }
 
 TEST(Sweep, ByteOrderOfNamesAndFoldersWithDottedNames) {
-  MemoryFileSystem fs;
+  MemoryFolderStack fs;
   for (const char* name : {"/g/a.log", "/g/B.log", "/g/abc.log", "/g/abc", "/g/beta"}) fs.addFile(name);
   fs.addFolder("/g/Alpha");
   fs.addFile("/g/cache.bin/keep.exe");
@@ -69,7 +69,7 @@ TEST(Sweep, ByteOrderOfNamesAndFoldersWithDottedNames) {
 }
 
 TEST(Sweep, EmptyFoldersGoKeptFilesHoldTheirFoldersStartingFolderStays) {
-  MemoryFileSystem fs;
+  MemoryFolderStack fs;
   fs.addFolder("/g/empty/deeper/deepest");
   fs.addFile("/g/bin/x64/game.exe");
   fs.addFile("/g/bin/x64/crash.dat");
@@ -78,7 +78,7 @@ TEST(Sweep, EmptyFoldersGoKeptFilesHoldTheirFoldersStartingFolderStays) {
   clean::Uninstall(fs);
   EXPECT_EQ(fs.paths(), (Log{"/g", "/g/bin", "/g/bin/x64", "/g/bin/x64/game.exe", "/g/readme.txt"}));
 
-  MemoryFileSystem empty;
+  MemoryFolderStack empty;
   empty.addFile("/g/only.log");
   empty.start("/g");
   clean::Uninstall(empty);
@@ -88,7 +88,7 @@ TEST(Sweep, EmptyFoldersGoKeptFilesHoldTheirFoldersStartingFolderStays) {
 TEST(Sweep, TheStartAndTheWorkingDirectoryStay) {
   // The start stays even when the working directory's text names it otherwise (another letter
   // case, a trailing separator): there is no held folder it could be removed from.
-  MemoryFileSystem start;
+  MemoryFolderStack start;
   start.addFolder("/g");
   start.setCurrentDirectory("/G");
   start.start("/g");
@@ -97,7 +97,7 @@ TEST(Sweep, TheStartAndTheWorkingDirectoryStay) {
   EXPECT_EQ(start.log(), (Log{"list /g", "cwd", "leave /g"}));
 
   // A folder below it whose text is the working directory's, exactly, stays too.
-  MemoryFileSystem below;
+  MemoryFolderStack below;
   below.addFolder("/g/sub");
   below.addFolder("/g/Sub2");
   below.setCurrentDirectory("/g/sub");
@@ -107,7 +107,7 @@ TEST(Sweep, TheStartAndTheWorkingDirectoryStay) {
 }
 
 TEST(Sweep, WorkingDirectoryIsQueriedAfterEachFolder) {
-  MemoryFileSystem fs;
+  MemoryFolderStack fs;
   fs.addFolder("/g/a/b");
   fs.addFolder("/g/c");
   fs.start("/g");
@@ -122,7 +122,7 @@ TEST(Sweep, WorkingDirectoryIsQueriedAfterEachFolder) {
 }
 
 TEST(Sweep, FolderThatCannotBeOpenedOrListedKeepsItsContentAndIsTriedForRemoval) {
-  MemoryFileSystem fs;
+  MemoryFolderStack fs;
   fs.addFile("/g/denied/secret.log");
   fs.addFile("/g/locked/secret.log");
   fs.addFile("/g/z.log");
@@ -139,7 +139,7 @@ TEST(Sweep, FolderThatCannotBeOpenedOrListedKeepsItsContentAndIsTriedForRemoval)
 }
 
 TEST(Sweep, FailedStatusSkipsRemovalFailedRemovalIsPassedOver) {
-  MemoryFileSystem fs;
+  MemoryFolderStack fs;
   fs.addFile("/g/a/vanished.log");
   fs.addFile("/g/b/in-use.log");
   fs.addFile("/g/c/gone.log");
@@ -155,7 +155,7 @@ TEST(Sweep, FailedStatusSkipsRemovalFailedRemovalIsPassedOver) {
 }
 
 TEST(Sweep, LinksAndMountPointsAreNotEnteredAndWhatTheyLeadToStays) {
-  MemoryFileSystem fs;
+  MemoryFolderStack fs;
   fs.addFile("/outside/precious.log");
   fs.addLink("/g/logs", "/outside");
   fs.addLink("/g/old.log", "/nowhere");
@@ -169,7 +169,7 @@ TEST(Sweep, LinksAndMountPointsAreNotEnteredAndWhatTheyLeadToStays) {
 }
 
 TEST(Sweep, AFolderReplacedByAFileOnceLeftIsNotRemovedAsAFile) {
-  MemoryFileSystem fs;
+  MemoryFolderStack fs;
   fs.addFile("/g/keep.exe.d/x.log");
   fs.swapForFileAfterRemoval("/g/keep.exe.d/x.log", "/g/keep.exe.d");
   fs.start("/g");
@@ -180,7 +180,7 @@ TEST(Sweep, AFolderReplacedByAFileOnceLeftIsNotRemovedAsAFile) {
 }
 
 TEST(Sweep, AFolderSwappedForALinkAfterItsListingIsJudgedAsTheLinkItIsNow) {
-  MemoryFileSystem fs;
+  MemoryFolderStack fs;
   fs.addFile("/g/a.log");
   fs.addFile("/g/b/x.log");
   fs.addFile("/g/keep.exe.d/y.log");
@@ -199,7 +199,7 @@ TEST(Sweep, AFolderSwappedForALinkAfterItsListingIsJudgedAsTheLinkItIsNow) {
 }
 
 TEST(Sweep, FilesCreatedAfterTheListingAreNotVisited) {
-  MemoryFileSystem fs;
+  MemoryFolderStack fs;
   fs.addFile("/g/sub/a.log");
   fs.addFileWhileListing("/g/sub", "late.log");
   fs.start("/g");
@@ -208,7 +208,7 @@ TEST(Sweep, FilesCreatedAfterTheListingAreNotVisited) {
 }
 
 TEST(Sweep, WithoutAStartNothingIsListedAndNothingGoes) {
-  MemoryFileSystem fs;
+  MemoryFolderStack fs;
   fs.addFile("/g/a.log");
   clean::Uninstall(fs);
   EXPECT_TRUE(fs.log().empty());
@@ -217,7 +217,7 @@ TEST(Sweep, WithoutAStartNothingIsListedAndNothingGoes) {
 
 TEST(Sweep, TwentyThousandLevelsDeep) {
   constexpr int kDepth = 20000;
-  MemoryFileSystem fs;
+  MemoryFolderStack fs;
   fs.keepLog(false);
   std::string path = "/g";
   for (int level = 0; level < kDepth; ++level) path += "/d";

@@ -1,4 +1,4 @@
-#include "platform/child_folder-posix.h"
+#include "platform/child_folder-linux.h"
 
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/file_handle-posix.h"
+#include "platform/file_handle-linux.h"
 
 namespace platform {
 namespace {

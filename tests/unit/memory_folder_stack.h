@@ -17,10 +17,10 @@ namespace testing_fs {
 // "cwd"). It keeps the stack's contract as the system's stacks do, and a call that breaks it (a
 // name that is not one name, or not one of the latest listing of the folder on top; a call on
 // an empty stack) is refused and fails the running test, unless refusals were expected.
-class MemoryFileSystem final : public platform::FolderStack {
+class MemoryFolderStack final : public platform::FolderStack {
  public:
-  MemoryFileSystem();
-  ~MemoryFileSystem() override;
+  MemoryFolderStack();
+  ~MemoryFolderStack() override;
 
   void addFolder(std::string_view path);
   void addFile(std::string_view path);

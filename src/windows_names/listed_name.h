@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace names {
+namespace windows_names {
 
 // True when a name from a folder listing names exactly one entry of that folder. Windows never
 // lists a separator inside a name, but Wine lists Unix names as they are: a name like "..\a"
@@ -14,4 +14,4 @@ bool namesOneEntry(std::u16string_view name);
 // are: a ":" would even name a stream of another entry.
 bool holdsForbiddenCharacter(std::u16string_view name);
 
-}  // namespace names
+}  // namespace windows_names

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace names {
+namespace windows_names {
 
 // The tag bit Windows sets on every reparse point that names another place (symbolic links,
 // junctions and mount points, and any later kind that works the same way).
@@ -13,4 +13,4 @@ inline constexpr std::uint32_t kNameSurrogateBit = 0x20000000;
 // point carries it). Any other tag (a cloud placeholder, deduplicated data) is the folder itself.
 bool reparseTagLeadsElsewhere(std::uint32_t tag);
 
-}  // namespace names
+}  // namespace windows_names

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/file_handle-posix.h"
+#include "platform/file_handle-linux.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
-#include "names/extended_length_path.h"
+#include "windows_names/extended_length_path.h"
 
 #include <vector>
 
-namespace names {
+namespace windows_names {
 namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
@@ -40,4 +40,4 @@ std::string systemPathForm(std::string_view path) {
   return extended;
 }
 
-}  // namespace names
+}  // namespace windows_names

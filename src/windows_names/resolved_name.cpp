@@ -1,6 +1,6 @@
-#include "names/resolved_name.h"
+#include "windows_names/resolved_name.h"
 
-namespace names {
+namespace windows_names {
 
 namespace {
 
@@ -29,4 +29,4 @@ bool isResolvedChild(std::u16string_view resolved, std::u16string_view folder, s
   return resolved.substr(0, folder.size()) == folder && resolved.substr(leafStart) == leaf;
 }
 
-}  // namespace names
+}  // namespace windows_names

@@ -1,4 +1,4 @@
-#include "memory_file_system.h"
+#include "memory_folder_stack.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +34,9 @@ bool isRefusal(const platform::MaybeError& failure) { return failure && failure-
 
 }  // namespace
 
-MemoryFileSystem::MemoryFileSystem() : root_(std::make_shared<Node>()) {}
+MemoryFolderStack::MemoryFolderStack() : root_(std::make_shared<Node>()) {}
 
-MemoryFileSystem::~MemoryFileSystem() {
+MemoryFolderStack::~MemoryFolderStack() {
   // A deep tree is let go of from the bottom up, so its destruction needs no deep recursion.
   std::vector<std::shared_ptr<Node>> pending{root_};
   root_.reset();
@@ -48,7 +48,7 @@ MemoryFileSystem::~MemoryFileSystem() {
   }
 }
 
-std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::find(std::string_view path) const {
+std::shared_ptr<MemoryFolderStack::Node> MemoryFolderStack::find(std::string_view path) const {
   if (path.empty() || path.front() != '/') return nullptr;
   std::shared_ptr<Node> node = root_;
   const bool found = forEachElement(path, [&](std::string_view name) {
@@ -61,7 +61,7 @@ std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::find(std::string_view 
   return found ? node : nullptr;
 }
 
-MemoryFileSystem::Node& MemoryFileSystem::add(std::string_view path, Node::Kind kind) {
+MemoryFolderStack::Node& MemoryFolderStack::add(std::string_view path, Node::Kind kind) {
   Node* node = root_.get();
   forEachElement(path, [&](std::string_view name) {
     auto& slot = node->children[std::string(name)];
@@ -73,33 +73,33 @@ MemoryFileSystem::Node& MemoryFileSystem::add(std::string_view path, Node::Kind 
   return *node;
 }
 
-void MemoryFileSystem::erase(std::string_view path) {
+void MemoryFolderStack::erase(std::string_view path) {
   const std::size_t cut = path.rfind('/');
   if (const std::shared_ptr<Node> parent = find(cut == 0 ? "/" : path.substr(0, cut))) {
     parent->children.erase(std::string(path.substr(cut + 1)));
   }
 }
 
-void MemoryFileSystem::addFolder(std::string_view path) { add(path, Node::Kind::folder); }
-void MemoryFileSystem::addFile(std::string_view path) { add(path, Node::Kind::file); }
-void MemoryFileSystem::addLink(std::string_view path, std::string_view target) {
+void MemoryFolderStack::addFolder(std::string_view path) { add(path, Node::Kind::folder); }
+void MemoryFolderStack::addFile(std::string_view path) { add(path, Node::Kind::file); }
+void MemoryFolderStack::addLink(std::string_view path, std::string_view target) {
   add(path, Node::Kind::link).target = std::string(target);
 }
-void MemoryFileSystem::replaceWithFile(std::string_view path) {
+void MemoryFolderStack::replaceWithFile(std::string_view path) {
   erase(path);
   addFile(path);
 }
-void MemoryFileSystem::replaceWithFolder(std::string_view path) {
+void MemoryFolderStack::replaceWithFolder(std::string_view path) {
   erase(path);
   addFolder(path);
 }
-void MemoryFileSystem::replaceWithLink(std::string_view path, std::string_view target) {
+void MemoryFolderStack::replaceWithLink(std::string_view path, std::string_view target) {
   erase(path);
   addLink(path, target);
 }
-void MemoryFileSystem::addMountPoint(std::string_view path) { add(path, Node::Kind::mountPoint); }
+void MemoryFolderStack::addMountPoint(std::string_view path) { add(path, Node::Kind::mountPoint); }
 
-void MemoryFileSystem::start(std::string_view path) {
+void MemoryFolderStack::start(std::string_view path) {
   held_.clear();
   heldPath_ = path;
   if (cwd_.empty()) cwd_ = path;
@@ -107,9 +107,9 @@ void MemoryFileSystem::start(std::string_view path) {
   if (node && node->kind == Node::Kind::folder) held_.push_back({node, heldPath_.size()});
 }
 
-bool MemoryFileSystem::exists(std::string_view path) const { return find(path) != nullptr; }
+bool MemoryFolderStack::exists(std::string_view path) const { return find(path) != nullptr; }
 
-void MemoryFileSystem::collect(const Node& node, const std::string& path, std::vector<std::string>& out) {
+void MemoryFolderStack::collect(const Node& node, const std::string& path, std::vector<std::string>& out) {
   for (const auto& [name, child] : node.children) {
     const std::string childPath = path + "/" + name;
     out.push_back(childPath);
@@ -117,25 +117,25 @@ void MemoryFileSystem::collect(const Node& node, const std::string& path, std::v
   }
 }
 
-std::vector<std::string> MemoryFileSystem::paths() const {
+std::vector<std::string> MemoryFolderStack::paths() const {
   std::vector<std::string> out;
   collect(*root_, "", out);
   return out;
 }
 
-void MemoryFileSystem::record(std::string_view what, std::string_view path) {
+void MemoryFolderStack::record(std::string_view what, std::string_view path) {
   if (keepLog_) log_.push_back(std::string(what) + (path.empty() ? "" : " ") + std::string(path));
 }
 
-std::string_view MemoryFileSystem::topPath() const { return std::string_view(heldPath_).substr(0, held_.empty() ? 0 : held_.back().pathEnd); }
+std::string_view MemoryFolderStack::topPath() const { return std::string_view(heldPath_).substr(0, held_.empty() ? 0 : held_.back().pathEnd); }
 
-std::string MemoryFileSystem::pathOf(std::string_view name) const {
+std::string MemoryFolderStack::pathOf(std::string_view name) const {
   std::string path(topPath());
   if (path.empty() || path.back() != '/') path += '/';
   return path.append(name);
 }
 
-platform::SystemError MemoryFileSystem::refuse(const char* operation, std::string_view name) {
+platform::SystemError MemoryFolderStack::refuse(const char* operation, std::string_view name) {
   ++refusals_;
   if (!refusalsExpected_) {
     ADD_FAILURE() << operation << " of \"" << name << "\" breaks the folder stack's contract (depth " << held_.size() << ")";
@@ -143,7 +143,7 @@ platform::SystemError MemoryFileSystem::refuse(const char* operation, std::strin
   return platform::SystemError{operation, std::string(name), kRefused};
 }
 
-std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::entryOf(std::string_view name, const char* operation,
+std::shared_ptr<MemoryFolderStack::Node> MemoryFolderStack::entryOf(std::string_view name, const char* operation,
                                                                   platform::MaybeError& failure) {
   // Windows reaches a name it forbids only through what its listing told, so no stack is asked
   // about a name its folder's latest listing did not give.
@@ -158,7 +158,7 @@ std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::entryOf(std::string_vi
   return nullptr;
 }
 
-platform::Listing MemoryFileSystem::list() {
+platform::Listing MemoryFolderStack::list() {
   if (held_.empty()) return platform::Listing(refuse("list", {}));
   held_.back().listed.clear();  // a listing that fails gives no names
   const std::string dir(topPath());
@@ -178,7 +178,7 @@ platform::Listing MemoryFileSystem::list() {
   return listing;
 }
 
-platform::Entered MemoryFileSystem::enter(std::string_view name) {
+platform::Entered MemoryFolderStack::enter(std::string_view name) {
   platform::MaybeError failure;
   const std::shared_ptr<Node> node = entryOf(name, "enter", failure);
   if (isRefusal(failure)) return platform::Entered::notAFolder;
@@ -192,7 +192,7 @@ platform::Entered MemoryFileSystem::enter(std::string_view name) {
   return platform::Entered::folder;
 }
 
-platform::MaybeError MemoryFileSystem::queryStatus(std::string_view name) {
+platform::MaybeError MemoryFolderStack::queryStatus(std::string_view name) {
   platform::MaybeError failure;
   std::shared_ptr<Node> node = entryOf(name, "status", failure);
   if (isRefusal(failure)) return failure;
@@ -203,7 +203,7 @@ platform::MaybeError MemoryFileSystem::queryStatus(std::string_view name) {
   return {};
 }
 
-platform::MaybeError MemoryFileSystem::remove(std::string_view name) {
+platform::MaybeError MemoryFolderStack::remove(std::string_view name) {
   platform::MaybeError failure;
   const std::shared_ptr<Node> node = entryOf(name, "remove", failure);
   if (isRefusal(failure)) return failure;
@@ -218,7 +218,7 @@ platform::MaybeError MemoryFileSystem::remove(std::string_view name) {
   return {};
 }
 
-void MemoryFileSystem::leave() {
+void MemoryFolderStack::leave() {
   if (held_.empty()) {
     refuse("leave", {});
     return;
@@ -230,7 +230,7 @@ void MemoryFileSystem::leave() {
   heldPath_.resize(topPath().size());
 }
 
-bool MemoryFileSystem::isWorkingDirectory() {
+bool MemoryFolderStack::isWorkingDirectory() {
   if (held_.empty()) {
     refuse("cwd", {});
     return false;
@@ -239,7 +239,7 @@ bool MemoryFileSystem::isWorkingDirectory() {
   return cwd_ == topPath();
 }
 
-void MemoryFileSystem::swapIfTriggered(const std::string& removed) {
+void MemoryFolderStack::swapIfTriggered(const std::string& removed) {
   if (const auto swap = swaps_.find(removed); swap != swaps_.end()) {
     const auto [path, target] = swap->second;
     erase(path);

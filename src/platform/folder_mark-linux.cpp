@@ -1,4 +1,4 @@
-#include "platform/folder_mark-posix.h"
+#include "platform/folder_mark-linux.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
-#include "names/reparse_tag.h"
+#include "windows_names/reparse_tag.h"
 
-namespace names {
+namespace windows_names {
 
 bool reparseTagLeadsElsewhere(std::uint32_t tag) { return tag == 0 || (tag & kNameSurrogateBit) != 0; }
 
-}  // namespace names
+}  // namespace windows_names

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace names {
+namespace windows_names {
 
 // How Wine 8 names an open entry when asked (NtQueryObject): the Unix path its server resolved,
 // element by element as listed, except that every element but the last loses one trailing dot
@@ -20,4 +20,4 @@ std::u16string_view asInnerElement(std::u16string_view name);
 // folder already ends in one (a drive root). Compares in place, nothing copied.
 bool isResolvedChild(std::u16string_view resolved, std::u16string_view folder, std::u16string_view leaf);
 
-}  // namespace names
+}  // namespace windows_names

@@ -1,4 +1,4 @@
-#include "platform/native_linux_host-posix.h"
+#include "platform/native_linux_host-linux.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

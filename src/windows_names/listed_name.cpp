@@ -1,6 +1,6 @@
-#include "names/listed_name.h"
+#include "windows_names/listed_name.h"
 
-namespace names {
+namespace windows_names {
 
 bool namesOneEntry(std::u16string_view name) {
   return !name.empty() && name.find_first_of(u"\\/") == std::u16string_view::npos;
@@ -13,4 +13,4 @@ bool holdsForbiddenCharacter(std::u16string_view name) {
   return false;
 }
 
-}  // namespace names
+}  // namespace windows_names

@@ -1,4 +1,4 @@
-#include "platform/folder_listing-posix.h"
+#include "platform/folder_listing-linux.h"
 
 #include <dirent.h>
 #include <fcntl.h>

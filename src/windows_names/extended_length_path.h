@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace names {
+namespace windows_names {
 
 // The classic Windows path limit is 260 units; a drive path this long or longer (in UTF-8
 // bytes) is handed to the system in the extended-length form, which reaches any depth.
@@ -13,4 +13,4 @@ inline constexpr std::size_t kExtendedLengthThreshold = 248;
 // path (short, network, relative, or holding a ".." element) comes back unchanged.
 std::string systemPathForm(std::string_view path);
 
-}  // namespace names
+}  // namespace windows_names

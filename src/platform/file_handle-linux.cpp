@@ -1,4 +1,4 @@
-#include "platform/file_handle-posix.h"
+#include "platform/file_handle-linux.h"
 
 #include <fcntl.h>
 
