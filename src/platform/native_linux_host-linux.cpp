@@ -162,7 +162,9 @@ std::vector<start_check::ChainFolder> NativeLinuxHost::foldersAbove(const std::s
 const std::optional<std::vector<start_check::Mount>>& NativeLinuxHost::mounts() {
   if (!mounts_) {
     const Answer<std::string> table = readWhole("/proc/self/mountinfo");
-    mounts_.emplace(table.value() ? std::optional(start_check::mountsInMountInfo(*table.value())) : std::nullopt);
+    // Only the mounts seen count, and they are looked for once a name on every path.
+    mounts_.emplace(table.value() ? std::optional(start_check::seenMounts(start_check::mountsInMountInfo(*table.value())))
+                                  : std::nullopt);
   }
   return *mounts_;
 }
@@ -197,7 +199,7 @@ std::optional<std::string> NativeLinuxHost::physicalNear(const std::string& path
       continue;
     }
     const std::string next = text::joinedPath(current, name);
-    if (const start_check::Mount* mount = start_check::topMountAt(*mounts(), next); mount && !isNear(*mount)) {
+    if (const start_check::Mount* mount = start_check::seenMountAt(*mounts(), next); mount && !isNear(*mount)) {
       return std::nullopt;
     }
     struct stat status;

@@ -80,7 +80,8 @@ std::vector<start_check::ChainFolder> WineLinuxHost::foldersAbove(const std::str
 // does not answer cannot be told here (the Linux program tells it).
 bool WineLinuxHost::isNear(const std::string& path) {
   if (!mounts_) {
-    mounts_.emplace(hostMounts());
+    std::optional<std::vector<start_check::Mount>> mounts = hostMounts();
+    mounts_.emplace(mounts ? std::optional(start_check::seenMounts(*mounts)) : std::nullopt);
     if (*mounts_ && chain().value()) {
       for (const start_check::ChainFolder& folder : chain().value()->folders) {
         if (const start_check::Mount* mount = start_check::mountHolding(**mounts_, folder.path)) chainMounts_.push_back(mount->id);

@@ -78,9 +78,22 @@ const Mount* topMountAt(const std::vector<Mount>& mounts, std::string_view mount
   return top;
 }
 
-const Mount* mountHolding(const std::vector<Mount>& mounts, std::string_view path) {
+std::vector<Mount> seenMounts(const std::vector<Mount>& mounts) {
+  std::vector<Mount> seen;
+  for (const Mount& mount : mounts) {
+    if (topMountAt(mounts, mount.mountPoint) == &mount) seen.push_back(mount);
+  }
+  return seen;
+}
+
+const Mount* seenMountAt(const std::vector<Mount>& seen, std::string_view mountPoint) {
+  const auto found = std::find_if(seen.begin(), seen.end(), [&](const Mount& mount) { return mount.mountPoint == mountPoint; });
+  return found == seen.end() ? nullptr : &*found;
+}
+
+const Mount* mountHolding(const std::vector<Mount>& seen, std::string_view path) {
   for (std::string_view above = path;;) {
-    if (const Mount* mount = topMountAt(mounts, above)) return mount;
+    if (const Mount* mount = seenMountAt(seen, above)) return mount;
     if (above == "/" || above.empty()) return nullptr;
     const std::size_t cut = above.rfind('/');
     above = above.substr(0, cut == 0 ? 1 : cut);

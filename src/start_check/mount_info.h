@@ -32,8 +32,14 @@ const Mount* mountWithId(const std::vector<Mount>& mounts, std::uint64_t id);
 // Null when nothing is mounted there.
 const Mount* topMountAt(const std::vector<Mount>& mounts, std::string_view mountPoint);
 
-// The mount a path (absolute, in plain form) lies on by its text: the one seen at the longest
-// mount point that is the path or a folder above it. Null when none is.
-const Mount* mountHolding(const std::vector<Mount>& mounts, std::string_view path);
+// The mounts that are seen: at each mount point, the one nothing else is mounted on there.
+std::vector<Mount> seenMounts(const std::vector<Mount>& mounts);
+
+// Of the mounts seen, the one at mountPoint; null when nothing is mounted there.
+const Mount* seenMountAt(const std::vector<Mount>& seen, std::string_view mountPoint);
+
+// Of the mounts seen, the one a path (absolute, in plain form) lies on by its text: the one at
+// the longest mount point that is the path or a folder above it. Null when none is.
+const Mount* mountHolding(const std::vector<Mount>& seen, std::string_view path);
 
 }  // namespace start_check

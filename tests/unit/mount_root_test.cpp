@@ -47,6 +47,13 @@ TEST(MountInfo, EveryMountWithItsRootAndPointUnescaped) {
   EXPECT_EQ(start_check::topMountAt(mounts, "/mnt/covered")->id, 34u);
   EXPECT_EQ(start_check::topMountAt(mounts, "/mnt/data")->id, 31u);
   EXPECT_EQ(start_check::topMountAt(mounts, "/mnt"), nullptr);
+  // Of the mounts seen, the one covering another there, and what a path lies on by its text.
+  const std::vector<start_check::Mount> seen = start_check::seenMounts(mounts);
+  EXPECT_EQ(seen.size(), mounts.size() - 1);
+  EXPECT_EQ(start_check::seenMountAt(seen, "/mnt/covered")->id, 34u);
+  EXPECT_EQ(start_check::mountHolding(seen, "/mnt/covered/a/b")->id, 34u);
+  EXPECT_EQ(start_check::mountHolding(seen, "/mnt/datax")->id, 22u);
+  EXPECT_EQ(start_check::mountHolding(seen, "/")->id, 22u);
 }
 
 TEST(MountInfo, AnEscapeCutShortIsKeptAsItIs) {
