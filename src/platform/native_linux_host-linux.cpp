@@ -1,5 +1,6 @@
 #include "platform/native_linux_host-linux.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -88,14 +89,37 @@ std::vector<std::string> spellingsOf(std::string_view name, bool anyCase) {
   return spellings;
 }
 
-// Whether folder holds the entry at path, each name in one of its spellings; an entry the
-// caller may not reach counts as none, as the sweep could not reach it either.
-Answer<bool> holdsEntry(const std::string& folder, const start_check::Entry& entry, bool anyCase) {
+bool sameNameAnyCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+// The names of folder that are name in any letter case, read from the folder itself; a folder
+// that cannot be read holds none the caller could reach.
+Answer<std::vector<std::string>> namesAnyCaseIn(const std::string& folder, std::string_view name) {
+  using Names = Answer<std::vector<std::string>>;
+  DIR* listing = opendir(folder.c_str());
+  if (!listing) return isPlainlyMissing(errno) || errno == EACCES ? Names::of({}) : Names::unknown(std::strerror(errno));
+  std::vector<std::string> found;
+  while (const dirent* entry = readdir(listing)) {
+    if (sameNameAnyCase(entry->d_name, name)) found.emplace_back(entry->d_name);
+  }
+  closedir(listing);
+  return Names::of(std::move(found));
+}
+
+// Whether folder holds the entry at path, each name in one of its spellings or, where scan says
+// so, in any letter case as the folders themselves hold it; an entry the caller may not reach
+// counts as none, as the sweep could not reach it either.
+Answer<bool> holdsEntry(const std::string& folder, const start_check::Entry& entry, bool anyCase, bool scan) {
   std::vector<std::string> paths{folder};
   for (const std::string& name : text::namesSeparatedBy(entry.path, "/")) {
     std::vector<std::string> longer;
     for (const std::string& path : paths) {
-      for (const std::string& spelling : spellingsOf(name, anyCase)) longer.push_back(text::joinedPath(path, spelling));
+      Answer<std::vector<std::string>> spellings = Answer<std::vector<std::string>>::of(spellingsOf(name, anyCase));
+      if (scan && anyCase) spellings = namesAnyCaseIn(path, name);
+      if (!spellings.known()) return Answer<bool>::unknown(spellings.failure());
+      for (const std::string& spelling : *spellings.value()) longer.push_back(text::joinedPath(path, spelling));
     }
     paths = std::move(longer);
   }
@@ -169,14 +193,18 @@ const std::optional<std::vector<start_check::Mount>>& NativeLinuxHost::mounts() 
   return *mounts_;
 }
 
+// A drive's own file system always answers; one that may not (a share) is looked into only
+// when the start lies on it too.
 bool NativeLinuxHost::isNear(const start_check::Mount& mount) {
+  if (!start_check::mayNotAnswer(mount)) return true;
   chain();
   return std::find(places_.devices.begin(), places_.devices.end(), mount.device) != places_.devices.end() ||
          std::find(places_.mountIds.begin(), places_.mountIds.end(), mount.id) != places_.mountIds.end();
 }
 
-// The path with its links resolved one name at a time, never looking into a mount that no
-// folder of the start's chain lies on: none when it leads there, or to nothing. Without a
+// The path with its links resolved one name at a time, never looking into a mount that may not
+// answer and that no folder of the start's chain lies on: none when it leads there, or to
+// nothing. Without a
 // mount table nothing tells where a path leads, and it is resolved as the system does.
 std::optional<std::string> NativeLinuxHost::physicalNear(const std::string& path) {
   if (!path.starts_with('/')) return std::nullopt;
@@ -228,9 +256,12 @@ std::optional<start_check::FolderIdentity> NativeLinuxHost::identify(const std::
 
 std::optional<std::string> NativeLinuxHost::resolvedNear(const std::string& path) { return physicalNear(path); }
 
+// The start's own names are read in any letter case (a library's root is the start a player
+// most often stands in one folder too high); above it, the spellings Steam writes.
 Answer<bool> NativeLinuxHost::holds(const std::string& folder, std::span<const start_check::Entry> entries, bool anyCase) {
+  const bool isStart = chain().value() && chain().value()->folders[0].path == folder;
   for (const start_check::Entry& entry : entries) {
-    Answer<bool> held = holdsEntry(folder, entry, anyCase);
+    Answer<bool> held = holdsEntry(folder, entry, anyCase, isStart);
     if (held.value() != true) return held;
   }
   return Answer<bool>::of(true);

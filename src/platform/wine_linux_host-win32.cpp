@@ -90,7 +90,7 @@ bool WineLinuxHost::isNear(const std::string& path) {
   }
   if (!*mounts_) return true;
   const start_check::Mount* mount = start_check::mountHolding(**mounts_, text::lexicallyNormal(path));
-  if (!mount) return true;
+  if (!mount || !start_check::mayNotAnswer(*mount)) return true;
   return std::any_of(chainMounts_.begin(), chainMounts_.end(), [&](std::uint64_t id) {
     const start_check::Mount* onChain = start_check::mountWithId(**mounts_, id);
     return id == mount->id || (onChain && onChain->device == mount->device);

@@ -16,6 +16,8 @@ constexpr RoleRule kRoleRules[] = {
     {A::fileSystemRoot, "", R::fileSystemRoot},
     {A::systemParent, "*", R::osFolder},
     {A::systemGames, "", R::osFolder},
+    {A::systemTree, "", R::osFolder},
+    {A::systemTree, "**", R::osFolder},
     {A::removableDrives, "", R::removableDrives},
     {A::removableDrives, "*", R::removableDrives},
     {A::mountRoot, "", R::mountRoot},
@@ -69,7 +71,9 @@ constexpr RoleRule kRoleRules[] = {
     {A::steamRoot, "logs", R::steamFolder},
     {A::steamRoot, "logs/**", R::steamFolder},
     {A::steamLibrary, "", R::steamLibrary},
+    {A::steamInstall, "", R::steamFolder},
     {A::winePrefix, "", R::winePrefix},
+    {A::winePrefix, "dosdevices", R::winePrefix},
     // Windows, and a Wine prefix's drive_c.
     {A::windowsFolder, "", R::windows},
     {A::windowsFolder, "**", R::insideWindows},
@@ -114,6 +118,7 @@ constexpr DerivedAnchor kDerivedAnchors[] = {
     {A::home, ".steam/root", A::steamRoot},
     {A::home, ".local/share/Steam", A::steamRoot},
     {A::steamLibrary, "", A::steamRoot},
+    {A::steamInstall, "", A::steamRoot},
     {A::winePrefix, "drive_c", A::drive},
     {A::winePrefix, "drive_c/windows", A::windowsFolder},
     {A::winePrefix, "drive_c/Program Files", A::programFiles},
@@ -126,10 +131,16 @@ constexpr DerivedAnchor kDerivedAnchors[] = {
 
 // Written as older libraries spell it; matched in any letter case.
 constexpr Entry kSteamLibraryEntries[] = {{"SteamApps/Common", EntryKind::folder}};
+// Steam's own folder holds its settings and the players' folders beside its steamapps, even
+// with no game installed; a dedicated server installed on its own holds neither.
+constexpr Entry kSteamSettingsEntries[] = {{"SteamApps", EntryKind::folder}, {"config", EntryKind::folder}};
+constexpr Entry kSteamPlayersEntries[] = {{"SteamApps", EntryKind::folder}, {"userdata", EntryKind::folder}};
 constexpr Entry kWinePrefixEntries[] = {{"system.reg", EntryKind::file}, {"drive_c", EntryKind::folder}};
 
 constexpr ContentAnchor kContentAnchors[] = {
     {A::steamLibrary, kSteamLibraryEntries},
+    {A::steamInstall, kSteamSettingsEntries},
+    {A::steamInstall, kSteamPlayersEntries},
     {A::winePrefix, kWinePrefixEntries},
 };
 
@@ -147,6 +158,31 @@ constexpr HostFolder kLinuxSystemFolders[] = {
     {A::systemGames, "/usr/share/games"},
     {A::systemGames, "/usr/local/games"},
     {A::systemGames, "/usr/games"},
+    // Nothing but the system's lies below these: a sweep there as root would take its settings
+    // ("/etc/ssh"), its boot files, its libraries and its packages' records.
+    {A::systemTree, "/etc"},
+    {A::systemTree, "/boot"},
+    {A::systemTree, "/dev"},
+    {A::systemTree, "/proc"},
+    {A::systemTree, "/sys"},
+    {A::systemTree, "/bin"},
+    {A::systemTree, "/sbin"},
+    {A::systemTree, "/lib"},
+    {A::systemTree, "/lib32"},
+    {A::systemTree, "/lib64"},
+    {A::systemTree, "/libx32"},
+    {A::systemTree, "/usr/bin"},
+    {A::systemTree, "/usr/sbin"},
+    {A::systemTree, "/usr/lib"},
+    {A::systemTree, "/usr/lib32"},
+    {A::systemTree, "/usr/lib64"},
+    {A::systemTree, "/usr/libx32"},
+    {A::systemTree, "/usr/libexec"},
+    {A::systemTree, "/usr/include"},
+    {A::systemTree, "/var/lib"},
+    {A::systemTree, "/var/log"},
+    {A::systemTree, "/var/cache"},
+    {A::systemTree, "/var/spool"},
     {A::removableDrives, "/media"},
     {A::removableDrives, "/run/media"},
     {A::profilesFolder, "/home"},
@@ -171,6 +207,7 @@ bool namesMatchInAnyCase(Anchor anchor) {
   switch (anchor) {
     case A::steamRoot:
     case A::steamLibrary:
+    case A::steamInstall:
     case A::winePrefix:
     case A::windowsFolder:
     case A::systemFolder:

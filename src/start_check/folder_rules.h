@@ -14,6 +14,7 @@ enum class Anchor {
   fileSystemRoot,         // "/"
   systemParent,           // "/", "/usr", "/usr/local", "/var": each folder directly in them is the system's
   systemGames,            // the system's folders for games ("/usr/games")
+  systemTree,             // a folder of the system's that holds nothing but the system's ("/etc", "/var/lib")
   removableDrives,        // "/media", "/run/media"
   mountRoot,              // the root of a mounted file system
   profilesFolder,         // the folder that holds the homes ("/home", "C:\Users")
@@ -24,6 +25,7 @@ enum class Anchor {
   personalFolder,         // a personal folder named where it is (user-dirs.dirs, the registry)
   applicationDataFolder,  // a folder of settings and data named where it is (XDG_CONFIG_HOME, ProgramData)
   steamRoot,              // Steam's own folder, wherever it is installed
+  steamInstall,           // a folder that holds Steam's own settings or players' folders beside its steamapps
   steamLibrary,           // a folder that holds a library's steamapps and its common folder
   winePrefix,             // a folder that holds a Wine prefix's registry and drive_c
   windowsFolder,          // the Windows folder

@@ -31,9 +31,9 @@ class LinuxHost : public FolderIdentifier, public FolderContents {
   virtual std::vector<ChainFolder> foldersAbove(const std::string& path) = 0;
 
   // identify(path): what the folder at path is known by, links followed. Nothing when there is
-  // no such folder, and nothing either when reaching it would mean waiting on a file system that
-  // no folder of the start's chain lies on (a share that may not answer): then it is compared
-  // by its text.
+  // no such folder, and nothing either when reaching it would mean looking into a file system
+  // that may not answer (a share) and that no folder of the start's chain lies on: then it is
+  // compared by its text.
 
   // The path of the folder at path with its links resolved, when it lies near as above.
   virtual std::optional<std::string> resolvedNear(const std::string& path) = 0;

@@ -31,6 +31,12 @@ std::string unescaped(std::string_view word) {
 
 // The value of the "subvol=" option among the file system's own options, which follow the
 // "-" that ends the optional fields and the file system's type and source.
+// The file system's type, the first word after the "-" that ends the optional fields.
+std::string typeIn(const std::vector<std::string_view>& words) {
+  const auto dash = std::find(words.begin(), words.end(), "-");
+  return words.end() - dash < 2 ? std::string() : std::string(dash[1]);
+}
+
 std::string subvolumeIn(const std::vector<std::string_view>& words) {
   const auto dash = std::find(words.begin(), words.end(), "-");
   if (words.end() - dash < 4) return {};
@@ -55,7 +61,8 @@ std::vector<Mount> mountsInMountInfo(std::string_view text) {
     if (words.size() <= kMountPoint) continue;
     const auto id = text::numberIn<std::uint64_t>(words[kId]), parent = text::numberIn<std::uint64_t>(words[kParent]);
     if (!id || !parent || !words[kRoot].starts_with('/') || !words[kMountPoint].starts_with('/')) continue;
-    mounts.push_back({*id, *parent, std::string(words[kDevice]), unescaped(words[kRoot]), unescaped(words[kMountPoint]), subvolumeIn(words)});
+    mounts.push_back({*id, *parent, std::string(words[kDevice]), unescaped(words[kRoot]), unescaped(words[kMountPoint]), subvolumeIn(words),
+                      typeIn(words)});
   }
   return mounts;
 }
@@ -76,6 +83,14 @@ const Mount* topMountAt(const std::vector<Mount>& mounts, std::string_view mount
     if (!covered) top = &mount;
   }
   return top;
+}
+
+bool mayNotAnswer(const Mount& mount) {
+  constexpr std::string_view kRemote[] = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "9p", "ceph", "glusterfs",
+                                          "afs", "davfs", "lustre", "gfs2", "ocfs2", "autofs", "fuse", "fuseblk"};
+  const std::string_view type = mount.type;
+  return type.empty() || type.starts_with("fuse.") ||
+         std::find(std::begin(kRemote), std::end(kRemote), type) != std::end(kRemote);
 }
 
 std::vector<Mount> seenMounts(const std::vector<Mount>& mounts) {

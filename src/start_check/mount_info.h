@@ -15,7 +15,13 @@ struct Mount {
   std::string root;        // the folder of its file system that is mounted: "/" for the whole
   std::string mountPoint;  // where, as seen from the process's root
   std::string subvolume;   // the btrfs subvolume it mounts (its "subvol=" option), or empty
+  std::string type;        // the file system's type ("ext4", "nfs4", "fuse.sshfs")
 };
+
+// Whether a look into the mount may wait for as long as something else is gone: a file system
+// over the network, one mounted on demand, or one a user program serves. A drive's own (ext4,
+// btrfs, a tmpfs) always answers.
+bool mayNotAnswer(const Mount& mount);
 
 // Whether it mounts the top folder of a file system or of a btrfs subvolume, which is one to
 // the user (a drive's data subvolume mounted at /mnt/games), and not a folder within one.

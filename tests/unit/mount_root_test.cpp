@@ -56,6 +56,22 @@ TEST(MountInfo, EveryMountWithItsRootAndPointUnescaped) {
   EXPECT_EQ(start_check::mountHolding(seen, "/")->id, 22u);
 }
 
+TEST(MountInfo, AShareOrAProgramsFileSystemMayNotAnswerADrivesAlwaysDoes) {
+  const std::vector<start_check::Mount> mounts = start_check::mountsInMountInfo(
+      "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+      "40 22 0:50 / /net/share rw - nfs4 server:/share rw\n"
+      "41 22 0:51 / /mnt/remote rw - fuse.sshfs me@host: rw\n"
+      "42 22 0:52 / /net rw - autofs systemd-1 rw\n"
+      "43 22 0:45 /@home /home rw - btrfs /dev/sdc1 rw,subvol=/@home\n");
+  ASSERT_EQ(mounts.size(), 5u);
+  const bool expected[] = {false, true, true, true, false};
+  for (std::size_t at = 0; at < mounts.size(); ++at) {
+    SCOPED_TRACE(mounts[at].mountPoint);
+    EXPECT_EQ(start_check::mayNotAnswer(mounts[at]), expected[at]);
+  }
+  EXPECT_EQ(mounts[1].type, "nfs4");
+}
+
 TEST(MountInfo, AnEscapeCutShortIsKeptAsItIs) {
   const std::vector<start_check::Mount> mounts = start_check::mountsInMountInfo("1 0 8:1 / /a\\04 rw - x y rw\n2 0 8:1 / /b\\9x1 rw\n");
   ASSERT_EQ(mounts.size(), 2u);

@@ -42,7 +42,9 @@ test::MemoryLinuxHost machine() {
            "/home/me/.var/app/com.valvesoftware.Steam/data/Steam/steamapps/common/G", "/home/me/snap/steam/common/G",
            "/home/alice/Games/G", "/home/alice/Documents", "/srv/homes/staff/bob/Games/G", "/root",
            "/media/me/USB/Games/G", "/run/media/me/USB/G", "/mnt/lib/SteamApps/Common/G", "/mnt/server/steamapps/workshop",
-           "/usr/local/games/G", "/usr/share/games/G", "/opt/G", "/var/lib/colord"}) {
+           "/usr/local/games/G", "/usr/share/games/G", "/opt/G", "/var/lib/colord", "/opt/steam-custom/steamapps",
+           "/opt/steam-custom/config", "/opt/steam-custom/userdata/1", "/etc/ssh", "/var/lib/dpkg/info",
+           "/home/me/.wine/dosdevices", "/srv/server/steamapps"}) {
     host.folder(folder);
   }
   host.link("/home/me/Lib", "/mnt/lib").link("/home/me/.steam/steam", "/home/me/.local/share/Steam").far("/net/share");
@@ -103,6 +105,11 @@ TEST(LinuxHostRules, EachFolderThatIsNeverAGamesIsRefusedAsWhatItIs) {
       {"/usr/local/games", Role::osFolder},
       {"/opt", Role::osFolder},
       {"/var/lib/colord", Role::otherHome},
+      {"/opt/steam-custom", Role::steamFolder},  // Steam's own, with no game installed yet
+      {"/opt/steam-custom/userdata/1", Role::savedGames},
+      {"/etc/ssh", Role::osFolder},  // nothing but the system's lies below /etc
+      {"/var/lib/dpkg/info", Role::osFolder},
+      {"/home/me/.wine/dosdevices", Role::winePrefix},
   };
   for (const auto& [start, role] : cases) {
     SCOPED_TRACE(start);
@@ -117,7 +124,8 @@ TEST(LinuxHostRules, EveryGameBelowThemIsSwept) {
            "/home/me/.wine/drive_c/Games/G", "/home/me/Games/Heroic/Prefixes/default/G/drive_c/Games/G",
            "/home/me/.var/app/com.valvesoftware.Steam/data/Steam/steamapps/common/G", "/home/me/snap/steam/common/G",
            "/home/alice/Games/G", "/srv/homes/staff/bob/Games/G", "/media/me/USB/Games/G", "/run/media/me/USB/G",
-           "/mnt/lib/SteamApps/Common/G", "/mnt/server", "/usr/local/games/G", "/usr/share/games/G", "/opt/G"}) {
+           "/mnt/lib/SteamApps/Common/G", "/mnt/server", "/srv/server", "/usr/local/games/G", "/usr/share/games/G",
+           "/opt/G"}) {
     SCOPED_TRACE(start);
     EXPECT_EQ(verdictIn(machine(), start), Verdict());
   }
