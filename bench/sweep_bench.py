@@ -7,14 +7,18 @@ the first pair is a warm-up, and after every pair both results must be the same 
 of nested folders, one removable file in each, is laid out afresh for every run instead (no
 copying tool goes that deep), and must be swept away entirely by both.
 
-Usage: bench/run [--sizes 10000,100000] [--chain 16000] [--flat 1000000] [--runs 5] [--program build/native/tarnSweep]
-                 [--against OTHER_BUILD]
+Usage: bench/run [--sizes 10000,100000] [--chain 16000] [--flat 1000000] [--users 20000,100000] [--runs 5]
+                 [--program build/native/tarnSweep] [--against OTHER_BUILD]
 
 --against OTHER_BUILD times the program against another build of itself (an older one, say)
 instead of find, the same way: the ratio is then the program's time over the other build's.
 
 --flat N also sweeps one single folder of N files (60% removable), for the memory that a
 huge folder costs.
+
+--users N,M times the start in an empty folder with N (then M) more users listed in a password
+file bound over /etc/passwd in a private mount namespace (both commands run in it; it needs
+the right to make one), their homes in /home and then over 1000 folders below it.
 
 With --windows it times the Windows program under Wine instead, against the plainest Windows
 sweep (bench/plain_sweep-win32.cpp: full paths, no link checks): first the cost of a start in
@@ -109,18 +113,19 @@ def entries_below(root):
     return sorted(out)
 
 
-def timed(command, cwd, peak_memory):
+def timed(command, cwd, peak_memory, inside=None):
     """Wall time and peak resident size (KiB) of one whole process, started through a small
-    helper that measures its peak (both commands pay the same for it)."""
+    helper that measures its peak (both commands pay the same for it), and through inside(cwd)
+    (a command that enters a mount namespace there) when given."""
     started = time.perf_counter()
-    done = subprocess.run([peak_memory] + command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    done = subprocess.run([*(inside(cwd) if inside else []), peak_memory] + command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     elapsed = time.perf_counter() - started
     if done.returncode != 0:
-        sys.exit(f"bench: {command[0]} failed")
+        sys.exit(f"bench: {command[0]} failed: " + done.stderr.decode(errors="replace").strip())
     return elapsed, int(done.stderr.split()[-1])
 
 
-def measure(prepare, runs, program, peer, peak_memory, scratch):
+def measure(prepare, runs, program, peer, peak_memory, scratch, inside=None):
     """Times the program and its peer (a name and a command) on trees that prepare(path) lays
     out afresh for every run."""
     commands = {"tarnSweep": [program], peer[0]: peer[1]}
@@ -133,7 +138,7 @@ def measure(prepare, runs, program, peer, peak_memory, scratch):
         for name in order:
             work = os.path.join(scratch, "run-" + name)
             prepare(work)
-            elapsed, peak = timed(commands[name], work, peak_memory)
+            elapsed, peak = timed(commands[name], work, peak_memory, inside)
             left[name] = entries_below(work)
             subprocess.run(["rm", "-rf", work], check=True)
             if run > 0:
@@ -179,9 +184,42 @@ def measure_empty(runs, program, peer, peak_memory, scratch):
     return {**r, "files": 0, "entries": 0}
 
 
+def password_file(users, parents):
+    """The system's own password file with users more entries, their homes spread over parents
+    folders of /home, none of which exists."""
+    with open("/etc/passwd") as own:
+        lines = [own.read().rstrip("\n")]
+    for i in range(users):
+        home = "/home/user%d" % i if parents == 1 else "/home/g%d/user%d" % (i % parents, i)
+        lines.append("user%d:x:%d:%d::%s:/bin/sh" % (i, 100000 + i, 100000 + i, home))
+    return "\n".join(lines) + "\n"
+
+
+def measure_users(users, parents, runs, program, peer, peak_memory, scratch):
+    """The start-up in an empty folder on a machine that lists many users: a password file of
+    that many entries bound over /etc/passwd in a private mount namespace, both commands started
+    in it."""
+    listed = os.path.join(scratch, "passwd")
+    with open(listed, "w") as out:
+        out.write(password_file(users, parents))
+    holder = subprocess.Popen(["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                               'mount --bind "$0" /etc/passwd && echo ready && exec cat', listed],
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        if holder.stdout.readline().strip() != b"ready":
+            sys.exit("bench: no private mount namespace for the password file: " + holder.stderr.read().decode().strip())
+        def inside(cwd):  # entering the namespace leaves the process in its root otherwise
+            return ["nsenter", "--target", str(holder.pid), "--mount", "--wd=" + cwd, "--"]
+        r = measure(os.makedirs, runs, program, peer, peak_memory, scratch, inside)
+    finally:
+        holder.stdin.close()
+        holder.wait()
+    return {**r, "files": 0, "entries": 0}
+
+
 def report(label, r, peer):
     per = {n: "%.0f" % (r["times"][n] / r["entries"] * 1e9) if r["entries"] else "-" for n in r["times"]}
-    print(f"{label:>13} {r['entries']:>9} {r['left']:>8} {r['times']['tarnSweep']:>9.4f}s {r['times'][peer]:>9.4f}s "
+    print(f"{label:>15} {r['entries']:>9} {r['left']:>8} {r['times']['tarnSweep']:>9.4f}s {r['times'][peer]:>9.4f}s "
           f"{r['ratio']:>6.2f} {per['tarnSweep']:>12} {per[peer]:>14} {r['peaks']['tarnSweep']:>12} {r['peaks'][peer]:>14}")
 
 
@@ -289,6 +327,9 @@ def main():
     parser.add_argument("--sizes", default="10000,100000", help="files per tree, comma-separated (e.g. 10000,100000,1000000)")
     parser.add_argument("--chain", type=int, default=16000, help="depth of the chain of nested folders (0: none)")
     parser.add_argument("--flat", type=int, default=0, help="files in one single folder (0: none; e.g. 1000000)")
+    parser.add_argument("--users", default="20000,100000",
+                        help="start-ups in an empty folder with that many users listed, their homes in one folder "
+                             "and over 1000 (comma-separated; empty: none)")
     parser.add_argument("--runs", type=int, default=5, help="counted runs per command and size, after one warm-up")
     build = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "native")
     parser.add_argument("--program", default=None, help="the program to time (default: the build's own)")
@@ -303,10 +344,14 @@ def main():
     peer = ("other", [os.path.abspath(args.against)]) if args.against else ("find", FIND_JOB)
     name = peer[0]
     print(f"machine: {os.cpu_count()} cores; {args.runs} counted runs per command after a warm-up; tarnSweep and {name} alternate")
-    print(f"{'files':>13} {'entries':>9} {'left':>8} {'tarnSweep':>10} {name:>10} {'ratio':>6} "
+    print(f"{'files':>15} {'entries':>9} {'left':>8} {'tarnSweep':>10} {name:>10} {'ratio':>6} "
           f"{'ns/entry ts':>12} {'ns/entry ' + name:>14} {'peak KiB ts':>12} {'peak KiB ' + name:>14}")
     with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
         report("empty", measure_empty(max(args.runs, 50), program, peer, peak_memory, scratch), name)
+    for users, parents in [(int(u), p) for u in args.users.split(",") if u for p in (1, 1000)]:
+        with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
+            r = measure_users(users, parents, max(args.runs, 20), program, peer, peak_memory, scratch)
+            report(f"{users // 1000}k users/{parents}", r, name)
     for size in (int(s) for s in args.sizes.split(",") if s):
         with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
             report(str(size), measure_tree(size, args.runs, program, peer, peak_memory, scratch), name)
@@ -320,6 +365,8 @@ def main():
           f"(below 1: tarnSweep is faster)")
     if args.chain:
         print("chain: that many nested folders with one removable file in each, all swept away")
+    if args.users:
+        print("N users/P: an empty folder, with N more users in /etc/passwd, their homes (none there) in P folders")
 
 
 if __name__ == "__main__":

@@ -60,6 +60,7 @@ Answer<std::string> readWhole(const std::string& path) {
     answer = Answer<std::string>::unknown(std::strerror(errno));
   } else if (S_ISREG(status.st_mode)) {
     std::string text;
+    text.reserve(std::min(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)), kLimit));
     char buffer[16384];
     ssize_t got;
     while ((got = read(file, buffer, sizeof buffer)) > 0 && text.size() + static_cast<std::size_t>(got) <= kLimit) {

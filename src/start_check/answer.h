@@ -18,7 +18,8 @@ class Answer {
   static Answer denied(std::string reason) { return Answer({}, State::denied, std::move(reason)); }
 
   bool known() const { return state_ == State::known; }
-  const std::optional<T>& value() const { return value_; }
+  const std::optional<T>& value() const& { return value_; }
+  std::optional<T> value() && { return std::move(value_); }
   // Why it cannot tell; empty when it can.
   const std::string& failure() const { return failure_; }
   bool denied() const { return state_ == State::denied; }

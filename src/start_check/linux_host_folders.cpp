@@ -25,7 +25,7 @@ class Findings {
   std::optional<std::string> fileText(const std::string& path, Role question, bool settings = false) {
     Answer<std::string> text = host_.fileText(path);
     if (!text.known() && !(settings && text.denied())) leaveUndone(question, path + ": " + text.failure());
-    return text.value();
+    return std::move(text).value();
   }
   void leaveUndone(Role question, std::string reason) {
     if (!undone_) undone_ = Undecided{question, std::move(reason)};
@@ -57,11 +57,12 @@ void nameSystemFolders(Findings& findings, const FolderChain& chain) {
 }
 
 struct Homes {
-  std::vector<std::string> own;     // the caller's, from every source
-  std::vector<std::string> others;  // every other user's the password file lists
+  std::string passwordFile;              // the text the other homes are parts of
+  std::vector<std::string> own;          // the caller's, from every source
+  std::vector<std::string_view> others;  // every other user's the password file lists
 };
 
-bool isListed(const std::vector<std::string>& homes, const std::string& home) {
+bool isListed(const std::vector<std::string>& homes, std::string_view home) {
   return std::find(homes.begin(), homes.end(), home) != homes.end();
 }
 
@@ -76,10 +77,11 @@ Homes listedHomes(Findings& findings) {
   if (caller.value() == 0u) {
     if (const std::optional<std::string> sudo = findings.host().environment("SUDO_UID")) player = text::numberIn<std::uint32_t>(*sudo);
   }
-  const std::vector<PasswordHome> entries = homesInPasswordFile(findings.fileText("/etc/passwd", Role::otherHome).value_or(""));
+  homes.passwordFile = findings.fileText("/etc/passwd", Role::otherHome).value_or("");
+  const std::vector<PasswordHome> entries = homesInPasswordFile(homes.passwordFile);
   for (const PasswordHome& entry : entries) {
     const bool isOwn = entry.uid && (entry.uid == caller.value() || entry.uid == player);
-    if (isOwn && !isListed(homes.own, entry.home)) homes.own.push_back(entry.home);
+    if (isOwn && !isListed(homes.own, entry.home)) homes.own.emplace_back(entry.home);
   }
   const std::optional<std::string> variable = findings.host().environment("HOME");
   if (variable && variable->starts_with('/') && !isListed(homes.own, *variable)) homes.own.push_back(*variable);
@@ -125,56 +127,80 @@ void nameOwnFolders(Findings& findings, const Homes& homes) {
 // "/nonexistent"): the folders that hold those are refused as what they are, not as folders of
 // homes. A person's home lies elsewhere ("/home", "/srv/homes", "/mnt/data/users").
 bool isAPersonsHome(std::string_view home) {
-  const std::vector<std::string> names = text::namesSeparatedBy(home, "/");
-  if (names.size() < 2) return false;
+  const std::size_t first = home.find_first_not_of('/');
+  if (first == std::string_view::npos) return false;
+  const std::size_t end = std::min(home.find('/', first), home.size());
+  if (home.find_first_not_of('/', end) == std::string_view::npos) return false;  // one name only
   constexpr std::string_view kSystemsOwn[] = {"bin",   "boot",   "dev", "efi", "etc", "lib",  "lib32",
                                               "lib64", "libx32", "proc", "run", "sbin", "sys", "usr", "var"};
-  return std::find(std::begin(kSystemsOwn), std::end(kSystemsOwn), names[0]) == std::end(kSystemsOwn);
+  return std::find(std::begin(kSystemsOwn), std::end(kSystemsOwn), home.substr(first, end - first)) == std::end(kSystemsOwn);
 }
 
 // Other users' homes are compared by their texts, their parents' links resolved, so that
 // thousands of them cost no look-up each and none waits on a share: whether the start is one,
 // lies in one, holds them all or lies above one. The folders of a home the start lies in are
-// looked up as the caller's are.
+// looked up as the caller's are. A home costs no more than putting its text in plain form:
+// 100,000 of them are judged before a player notices.
 struct OtherHomes {
   std::vector<PlacedAnchor> placed;
   std::optional<Role> role;
 };
 
-OtherHomes judgeOtherHomes(Findings& findings, const FolderChain& chain, const std::vector<std::string>& homes) {
+// The folders homes lie in are few ("/home", "/var/lib"): each is resolved once, up to a number
+// of them that no machine of people reaches; further ones are compared as named.
+class ResolvedParents {
+ public:
+  explicit ResolvedParents(LinuxHost& host) : host_(host) { known_.reserve(kResolved); }
+  // The parent's path with its links resolved; none when it is compared as named.
+  std::optional<std::string_view> of(std::string_view parent) {
+    // Homes in one folder are listed together: the last one asked for comes first.
+    if (last_ < known_.size() && known_[last_].first == parent) return known_[last_].second;
+    for (last_ = 0; last_ < known_.size(); ++last_) {
+      if (known_[last_].first == parent) return known_[last_].second;
+    }
+    if (known_.size() == kResolved) return std::nullopt;
+    known_.emplace_back(std::string(parent), host_.resolvedNear(std::string(parent)));
+    return known_[last_].second;
+  }
+
+ private:
+  static constexpr std::size_t kResolved = 64;
+  LinuxHost& host_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> known_;
+  std::size_t last_ = 0;
+};
+
+// What a home's text, in plain form and below the folder parent, tells of the start.
+void judgeHomeText(OtherHomes& judged, std::string_view text, std::string_view parent, bool aPersons,
+                   const std::vector<ChainText>& onChain, const std::vector<std::string>& startTexts) {
+  for (const ChainText& known : onChain) {
+    if (known.text == text) judged.placed.push_back({Anchor::otherHome, {}, known.at});
+  }
+  if (!aPersons) return;
+  for (const std::string& start : startTexts) {
+    if (parent == start) judged.role = moreTelling(judged.role, Role::userProfiles);
+    if (start != "/" && text.size() > start.size() + 1 && text.starts_with(start) && text[start.size()] == '/') {
+      judged.role = moreTelling(judged.role, Role::aboveHomes);
+    }
+  }
+}
+
+OtherHomes judgeOtherHomes(Findings& findings, const FolderChain& chain, const std::vector<std::string_view>& homes) {
   const std::vector<ChainText> onChain = textsOfChain(chain);
   std::vector<std::string> startTexts{plain(chain.folders[0].path)};
   for (const std::string& name : chain.alsoKnownAs) startTexts.push_back(plain(name));
-  // The folders homes lie in are few ("/home", "/var/lib"): each is resolved once, up to a
-  // number of them that no machine of people reaches; further ones are compared as named.
-  constexpr std::size_t kResolvedParents = 64;
-  std::vector<std::pair<std::string, std::optional<std::string>>> resolvedParents;
+  ResolvedParents resolvedParents(findings.host());
   OtherHomes judged;
-  for (const std::string& home : homes) {
+  for (const std::string_view home : homes) {
     const std::string lexical = plain(home);
-    const std::optional<std::string> parent = parentByText(lexical);
+    const std::optional<std::string_view> parent = parentTextOf(lexical);
     if (!parent) continue;  // "/" is refused as what it is
     const bool aPersons = isAPersonsHome(lexical);
-    auto cached = std::find_if(resolvedParents.begin(), resolvedParents.end(), [&](const auto& known) { return known.first == *parent; });
-    if (cached == resolvedParents.end() && resolvedParents.size() < kResolvedParents) {
-      cached = resolvedParents.insert(resolvedParents.end(), {*parent, findings.host().resolvedNear(*parent)});
-    }
-    const std::string resolved = cached != resolvedParents.end() && cached->second
-                                     ? text::joinedPath(*cached->second, lexical.substr(lexical.rfind('/') + 1))
-                                     : lexical;
-    for (const std::string& text : {lexical, resolved}) {
-      for (const ChainText& known : onChain) {
-        if (known.text == text) judged.placed.push_back({Anchor::otherHome, {}, known.at});
-      }
-      for (const std::string& start : startTexts) {
-        const std::optional<std::string> textParent = parentByText(text);
-        if (!aPersons) continue;
-        if (textParent == start) judged.role = moreTelling(judged.role, Role::userProfiles);
-        if (start != "/" && text.size() > start.size() + 1 && text.starts_with(start + '/')) {
-          judged.role = moreTelling(judged.role, Role::aboveHomes);
-        }
-      }
-    }
+    judgeHomeText(judged, lexical, *parent, aPersons, onChain, startTexts);
+    const std::optional<std::string_view> resolvedParent = resolvedParents.of(*parent);
+    if (!resolvedParent || *resolvedParent == *parent) continue;  // the same text again
+    const std::string resolved = text::joinedPath(*resolvedParent, lexical.substr(lexical.rfind('/') + 1));
+    judgeHomeText(judged, resolved, parentTextOf(resolved).value_or(""), aPersons, onChain, startTexts);
   }
   return judged;
 }

@@ -1,19 +1,24 @@
 #include "start_check/password_file.h"
 
+#include <array>
 
 #include "text/text_lines.h"
 
 namespace start_check {
 namespace {
 
-std::vector<std::string_view> fieldsOf(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (std::size_t at = 0;;) {
+// The first fields of a line, up to count of them; fewer when the line has fewer. A file of
+// 100,000 users is read once, without a list of fields for each.
+template <std::size_t count>
+std::size_t firstFields(std::string_view line, std::array<std::string_view, count>& fields) {
+  std::size_t found = 0;
+  for (std::size_t at = 0; found < count;) {
     const std::size_t end = line.find(':', at);
-    fields.push_back(line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
-    if (end == std::string_view::npos) return fields;
+    fields[found++] = line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    if (end == std::string_view::npos) break;
     at = end + 1;
   }
+  return found;
 }
 
 }  // namespace
@@ -23,9 +28,9 @@ std::vector<PasswordHome> homesInPasswordFile(std::string_view text) {
   std::vector<PasswordHome> homes;
   for (const std::string_view line : text::linesOf(text)) {
     if (line.starts_with('#') || line.starts_with('+') || line.starts_with('-')) continue;
-    const std::vector<std::string_view> fields = fieldsOf(line);
-    if (fields.size() <= kHome || !fields[kHome].starts_with('/')) continue;
-    homes.push_back({std::string(fields[kUser]), text::numberIn<std::uint32_t>(fields[kUid]), std::string(fields[kHome])});
+    std::array<std::string_view, kHome + 1> fields;
+    if (firstFields(line, fields) <= kHome || !fields[kHome].starts_with('/')) continue;
+    homes.push_back({fields[kUser], text::numberIn<std::uint32_t>(fields[kUid]), fields[kHome]});
   }
   return homes;
 }

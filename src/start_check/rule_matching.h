@@ -55,6 +55,8 @@ std::vector<std::string_view> fixedFoldersBelow(Anchor anchor);
 
 // The folder above a path by its text ("/a/b" gives "/a", "C:\a" gives "C:\"); none at a root.
 std::optional<std::string> parentByText(std::string_view path);
+// The same, as a part of path.
+std::optional<std::string_view> parentTextOf(std::string_view path);
 
 // The earlier role, which says best what a folder is; either may be none.
 std::optional<Role> moreTelling(std::optional<Role> a, std::optional<Role> b);

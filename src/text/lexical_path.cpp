@@ -1,24 +1,24 @@
 #include "text/lexical_path.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace text {
 
 std::string lexicallyNormal(std::string_view path) {
   if (!path.starts_with('/')) return std::string(path);
-  std::vector<std::string_view> elements;
+  // Built in place, one element after another: thousands of homes are put in this form.
+  std::string normal;
+  normal.reserve(path.size());
   for (std::size_t at = 0; at < path.size();) {
     const std::size_t end = std::min(path.find('/', at), path.size());
     const std::string_view element = path.substr(at, end - at);
     if (element == "..") {
-      if (!elements.empty()) elements.pop_back();
+      normal.resize(normal.rfind('/') == std::string::npos ? 0 : normal.rfind('/'));
     } else if (!element.empty() && element != ".") {
-      elements.push_back(element);
+      (normal += '/') += element;
     }
     at = end + 1;
   }
-  std::string normal;
-  for (const std::string_view element : elements) (normal += '/') += element;
   return normal.empty() ? "/" : normal;
 }
 
