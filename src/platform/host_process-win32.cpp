@@ -9,6 +9,7 @@
 
 #include "start_check/mount_info.h"
 #include "start_check/process_status.h"
+#include "platform/final_path-win32.h"
 #include "platform/linux_host-win32.h"
 #include "platform/nt_calls-win32.h"
 #include "platform/nt_handle-win32.h"
@@ -108,13 +109,35 @@ std::optional<FileId> fileIdOf(HANDLE handle) {
   return id;
 }
 
-// Wine gives a file's device and inode as its volume and number: the same file, whatever names
-// lead to it.
+}  // namespace
+
+// Wine gives as a file's volume the file system's id (statfs) and as its number the inode: the
+// same file, whatever names lead to it. A file system with no id of its own (a tmpfs, /proc)
+// gives 0, and its inodes are small numbers every other such one has too: there the path Wine
+// names the file by is part of what it is known by.
+std::optional<start_check::FolderIdentity> hostIdentityOf(HANDLE folder) {
+  const std::optional<FileId> id = fileIdOf(folder);
+  if (!id) return std::nullopt;
+  std::string key = "host:";
+  const auto addHex = [&](const BYTE* bytes, std::size_t count) {
+    for (std::size_t at = 0; at < count; ++at) (key += "0123456789abcdef"[bytes[at] >> 4]) += "0123456789abcdef"[bytes[at] & 15];
+  };
+  addHex(reinterpret_cast<const BYTE*>(&id->volume), sizeof id->volume);
+  key += ':';
+  addHex(id->number, sizeof id->number);
+  if (id->volume == 0) {
+    const std::optional<std::wstring> named = finalPath(folder, VOLUME_NAME_DOS);  // one name however it was opened
+    if (!named) return std::nullopt;
+    (key += ':') += narrowText(named->data(), named->size());
+  }
+  return start_check::FolderIdentity{std::move(key)};
+}
+
+namespace {
+
 bool isSameFile(HANDLE a, HANDLE b) {
-  const std::optional<FileId> first = fileIdOf(a);
-  const std::optional<FileId> second = fileIdOf(b);
-  return first && second && first->volume == second->volume &&
-         std::memcmp(first->number, second->number, sizeof first->number) == 0;
+  const std::optional<start_check::FolderIdentity> first = hostIdentityOf(a);
+  return first && first == hostIdentityOf(b);
 }
 
 }  // namespace
@@ -172,19 +195,6 @@ std::optional<std::vector<start_check::Mount>> hostMounts() {
   const std::optional<std::string> table = linuxHostFileText(own->linuxPath + "/mountinfo");
   if (!table) return std::nullopt;
   return start_check::mountsInMountInfo(*table);
-}
-
-std::optional<start_check::FolderIdentity> hostIdentityOf(HANDLE folder) {
-  const std::optional<FileId> id = fileIdOf(folder);
-  if (!id) return std::nullopt;
-  std::string key = "host:";
-  const auto addHex = [&](const BYTE* bytes, std::size_t count) {
-    for (std::size_t at = 0; at < count; ++at) (key += "0123456789abcdef"[bytes[at] >> 4]) += "0123456789abcdef"[bytes[at] & 15];
-  };
-  addHex(reinterpret_cast<const BYTE*>(&id->volume), sizeof id->volume);
-  key += ':';
-  addHex(id->number, sizeof id->number);
-  return start_check::FolderIdentity{std::move(key)};
 }
 
 std::vector<std::wstring> hostMountPoints() {

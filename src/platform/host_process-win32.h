@@ -35,8 +35,9 @@ std::optional<std::wstring> hostNtName(const std::string& linuxPath);
 // The mounts of the process's own mount table, as the host names them; none when it cannot be read.
 std::optional<std::vector<start_check::Mount>> hostMounts();
 
-// What the host knows an open folder by: its device and inode, as the Linux program compares
-// folders; none when Wine cannot tell.
+// What the host knows an open folder by: its file system and inode, as the Linux program
+// compares folders (on a file system without an id of its own, with Wine's name for it too);
+// none when Wine cannot tell.
 std::optional<start_check::FolderIdentity> hostIdentityOf(HANDLE folder);
 
 // The mount points of the process's own mount table, each as the NT name Wine gives a folder it

@@ -257,6 +257,22 @@ std::optional<start_check::FolderIdentity> NativeLinuxHost::identify(const std::
 
 std::optional<std::string> NativeLinuxHost::resolvedNear(const std::string& path) { return physicalNear(path); }
 
+// One reading of the folder: the type each entry lists with tells a link, without a look-up each.
+std::vector<std::string> NativeLinuxHost::linksIn(const std::string& folder) {
+  std::vector<std::string> links;
+  DIR* listing = opendir(folder.c_str());
+  if (!listing) return links;
+  while (const dirent* entry = readdir(listing)) {
+    struct stat status;
+    const bool link = entry->d_type == DT_LNK ||
+                      (entry->d_type == DT_UNKNOWN && fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISLNK(status.st_mode));
+    if (link) links.emplace_back(entry->d_name);
+  }
+  closedir(listing);
+  return links;
+}
+
 // The start's own names are read in any letter case (a library's root is the start a player
 // most often stands in one folder too high); above it, the spellings Steam writes.
 Answer<bool> NativeLinuxHost::holds(const std::string& folder, std::span<const start_check::Entry> entries, bool anyCase) {

@@ -107,6 +107,20 @@ std::optional<std::string> WineLinuxHost::resolvedNear(const std::string& path) 
   return hostResolved(linuxHostPath(path));
 }
 
+// Wine lists a Unix link to a folder as a reparse point.
+std::vector<std::string> WineLinuxHost::linksIn(const std::string& folder) {
+  std::vector<std::string> links;
+  if (!isNear(folder)) return links;
+  WIN32_FIND_DATAW found;
+  const HANDLE listing = FindFirstFileW(wideText(linuxHostPath(text::joinedPath(folder, "*"))).c_str(), &found);
+  if (listing == INVALID_HANDLE_VALUE) return links;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) links.push_back(narrowText(found.cFileName));
+  } while (FindNextFileW(listing, &found));
+  FindClose(listing);
+  return links;
+}
+
 // Wine looks every name up in any letter case itself.
 Answer<bool> WineLinuxHost::holds(const std::string& folder, std::span<const start_check::Entry> entries, bool) {
   return holdsEntries(linuxHostPath(folder), entries);

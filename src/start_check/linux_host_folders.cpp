@@ -146,30 +146,6 @@ struct OtherHomes {
   std::optional<Role> role;
 };
 
-// The folders homes lie in are few ("/home", "/var/lib"): each is resolved once, up to a number
-// of them that no machine of people reaches; further ones are compared as named.
-class ResolvedParents {
- public:
-  explicit ResolvedParents(LinuxHost& host) : host_(host) { known_.reserve(kResolved); }
-  // The parent's path with its links resolved; none when it is compared as named.
-  std::optional<std::string_view> of(std::string_view parent) {
-    // Homes in one folder are listed together: the last one asked for comes first.
-    if (last_ < known_.size() && known_[last_].first == parent) return known_[last_].second;
-    for (last_ = 0; last_ < known_.size(); ++last_) {
-      if (known_[last_].first == parent) return known_[last_].second;
-    }
-    if (known_.size() == kResolved) return std::nullopt;
-    known_.emplace_back(std::string(parent), host_.resolvedNear(std::string(parent)));
-    return known_[last_].second;
-  }
-
- private:
-  static constexpr std::size_t kResolved = 64;
-  LinuxHost& host_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> known_;
-  std::size_t last_ = 0;
-};
-
 // What a home's text, in plain form and below the folder parent, tells of the start.
 void judgeHomeText(OtherHomes& judged, std::string_view text, std::string_view parent, bool aPersons,
                    const std::vector<ChainText>& onChain, const std::vector<std::string>& startTexts) {
@@ -185,22 +161,64 @@ void judgeHomeText(OtherHomes& judged, std::string_view text, std::string_view p
   }
 }
 
+// A home's text in plain form, and where the folder it lies in ends in that text.
+struct HomeText {
+  std::string text;
+  std::size_t parentLength;
+  std::string_view parent() const { return std::string_view(text).substr(0, parentLength); }
+  std::string_view name() const { return std::string_view(text).substr(std::min(parentLength + 1, text.size())); }
+};
+
+// The homes by the folders they lie in, those of one folder together.
+std::vector<HomeText> homesByFolder(const std::vector<std::string_view>& homes) {
+  std::vector<HomeText> texts;
+  texts.reserve(homes.size());
+  for (const std::string_view home : homes) {
+    std::string text = plain(home);
+    const std::optional<std::string_view> parent = parentTextOf(text);
+    if (!parent) continue;  // "/" is refused as what it is
+    const std::size_t parentLength = parent->size();
+    texts.push_back({std::move(text), parentLength});
+  }
+  std::stable_sort(texts.begin(), texts.end(), [](const HomeText& a, const HomeText& b) { return a.parent() < b.parent(); });
+  return texts;
+}
+
+// Each folder homes lie in is resolved once, and the homes in it that are links themselves
+// ("/home/bob" leading to "/data/bob") are resolved each. Up to a number of folders no machine
+// of people reaches; the homes in further ones are compared as named.
+constexpr std::size_t kFoldersOfHomesResolved = 4096;
+
 OtherHomes judgeOtherHomes(Findings& findings, const FolderChain& chain, const std::vector<std::string_view>& homes) {
   const std::vector<ChainText> onChain = textsOfChain(chain);
   std::vector<std::string> startTexts{plain(chain.folders[0].path)};
   for (const std::string& name : chain.alsoKnownAs) startTexts.push_back(plain(name));
-  ResolvedParents resolvedParents(findings.host());
   OtherHomes judged;
-  for (const std::string_view home : homes) {
-    const std::string lexical = plain(home);
-    const std::optional<std::string_view> parent = parentTextOf(lexical);
-    if (!parent) continue;  // "/" is refused as what it is
-    const bool aPersons = isAPersonsHome(lexical);
-    judgeHomeText(judged, lexical, *parent, aPersons, onChain, startTexts);
-    const std::optional<std::string_view> resolvedParent = resolvedParents.of(*parent);
-    if (!resolvedParent || *resolvedParent == *parent) continue;  // the same text again
-    const std::string resolved = text::joinedPath(*resolvedParent, lexical.substr(lexical.rfind('/') + 1));
-    judgeHomeText(judged, resolved, parentTextOf(resolved).value_or(""), aPersons, onChain, startTexts);
+  std::size_t foldersResolved = 0;
+  std::string_view folder;
+  std::optional<std::string> resolvedFolder;
+  std::vector<std::string> links;
+  for (const HomeText& home : homesByFolder(homes)) {
+    const bool aPersons = isAPersonsHome(home.text);
+    judgeHomeText(judged, home.text, home.parent(), aPersons, onChain, startTexts);
+    if (home.parent() != folder || foldersResolved == 0) {
+      folder = home.parent();
+      resolvedFolder.reset();
+      links.clear();
+      if (foldersResolved++ < kFoldersOfHomesResolved) {
+        resolvedFolder = findings.host().resolvedNear(std::string(folder));
+        if (resolvedFolder) links = findings.host().linksIn(*resolvedFolder);
+      }
+    }
+    if (!resolvedFolder) continue;
+    if (*resolvedFolder != folder) {
+      const std::string resolved = text::joinedPath(*resolvedFolder, home.name());
+      judgeHomeText(judged, resolved, *resolvedFolder, aPersons, onChain, startTexts);
+    }
+    if (std::find(links.begin(), links.end(), home.name()) == links.end()) continue;
+    if (const std::optional<std::string> leads = findings.host().resolvedNear(text::joinedPath(*resolvedFolder, home.name()))) {
+      judgeHomeText(judged, *leads, parentTextOf(*leads).value_or(""), aPersons, onChain, startTexts);
+    }
   }
   return judged;
 }

@@ -138,6 +138,15 @@ std::optional<std::string> MemoryLinuxHost::resolvedNear(const std::string& path
   return physical;
 }
 
+std::vector<std::string> MemoryLinuxHost::linksIn(const std::string& folder) {
+  if (isFar(folder)) ADD_FAILURE() << "listed a share that does not answer: " << folder;
+  std::vector<std::string> links;
+  for (const auto& [path, target] : links_) {
+    if (start_check::parentByText(path) == folder) links.push_back(path.substr(path.rfind('/') + 1));
+  }
+  return links;
+}
+
 Answer<bool> MemoryLinuxHost::holds(const std::string& folder, std::span<const start_check::Entry> entries, bool anyCase) {
   if (isFar(folder)) ADD_FAILURE() << "looked into a share that does not answer: " << folder;
   if (failingLookups_) return Answer<bool>::unknown(*failingLookups_);

@@ -143,6 +143,21 @@ TEST(LinuxHostRules, LinksAndTheShellsPathLeadWhereTheyLead) {
   EXPECT_EQ(verdictIn(elsewhere, "/opt/steam/userdata/1"), Verdict(Role::savedGames));
 }
 
+TEST(LinuxHostRules, AnotherUsersHomeThatIsALinkIsRefusedWhereItLeads) {
+  // Entered by the path the link leads to; among many folders of homes, as a large machine has.
+  test::MemoryLinuxHost host;
+  std::string passwords = kPasswords;
+  for (int i = 0; i < 100; ++i) {
+    const std::string n = std::to_string(i);
+    passwords.append("u").append(n).append(":x:2").append(n).append(":1::/srv/d").append(n).append("/u:/bin/sh\n");
+  }
+  passwords += "dave:x:1004:1004::/home/dave:/bin/sh\n";
+  host.file("/etc/passwd", passwords).variable("HOME", "/home/me").folder("/data/dave/.ssh").link("/home/dave", "/data/dave");
+  host.user(0);
+  EXPECT_EQ(verdictIn(host, "/data/dave"), Verdict(Role::otherHome));
+  EXPECT_EQ(verdictIn(host, "/data"), Verdict(Role::userProfiles));  // it holds that home
+}
+
 TEST(LinuxHostRules, ARootBoundIntoTheRootUnderANameOfItsOwnIsAGameHandedIn) {
   test::MemoryLinuxHost host = machine();
   host.folder("/game").folder("/boot");
