@@ -156,7 +156,7 @@ GAMES = [
     "C:/GOG Games/Game",
 ]
 
-# Folders that hold more than the fixture: what makes them what they are.
+# Folders that hold more than the fixture: what makes them what they are (no sweep removes it).
 CONTENT = ["T/prefixes/other/system.reg", "~/Games/Heroic/Prefixes/Game/system.reg",
            "~/Games/Heroic/Prefixes/Game/drive_c/windows/win.ini", PROTON + "/system.reg",
            "T/servers/dedicated/steamapps/appmanifest_1.acf"]
@@ -247,8 +247,9 @@ class RefusalTable(TreeTestCase):
                 game = self.made_for_the_test(folder, FIXTURE) if folder.startswith("C:/") else self.seen_here(folder)
                 rel = os.path.relpath(game, self.tmp)
                 before = outside(snapshot(self.tmp), rel)
-                expected = sorted(SWEPT + [path[len(folder) + 1:] for path in CONTENT if path.startswith(folder + "/")]
-                                  + (["steamapps"] if folder == "T/servers/dedicated" else []))
+                kept = [path[len(folder) + 1:] for path in CONTENT if path.startswith(folder + "/")]
+                expected = sorted(set(SWEPT) | {"/".join(path.split("/")[:depth]) for path in kept
+                                                for depth in range(1, path.count("/") + 2)})
                 self.assertEqual(self.sweep_in(self.start_and_shown(folder)[0]), Result(0, b"", b""))
                 self.assertEqual(sorted(snapshot(game)), expected)
                 self.assertEqual(outside(snapshot(self.tmp), rel), before)
