@@ -1,6 +1,7 @@
 // Runs a command with some system calls refused the way a kernel without them refuses them
-// (ENOSYS), as older kernels and sandboxes that filter calls do:
-//   refusing_calls CALL[,CALL...] PROGRAM [WORDS...]
+// (ENOSYS), as older kernels and sandboxes that filter calls do, or with EPERM, as container
+// sandboxes answer for calls they do not know:
+//   refusing_calls CALL[=EPERM][,CALL[=EPERM]...] PROGRAM [WORDS...]
 // The calls it knows are openat2, statx and name_to_handle_at. It ends with status 125 where it
 // cannot install the filter (and says why), so a test can tell that from the command's own status.
 #include <linux/audit.h>
@@ -33,11 +34,17 @@ constexpr Call knownCalls[] = {
     {"name_to_handle_at", SYS_name_to_handle_at},
 };
 
-bool addRefusal(std::vector<sock_filter>& filter, std::string_view name) {
+// "statx" refuses statx with ENOSYS, "statx=EPERM" with EPERM.
+bool addRefusal(std::vector<sock_filter>& filter, std::string_view refusal) {
+  const std::size_t equals = std::min(refusal.find('='), refusal.size());
+  const std::string_view name = refusal.substr(0, equals);
+  const std::string_view answer = refusal.substr(std::min(equals + 1, refusal.size()));
+  if (!answer.empty() && answer != "EPERM" && answer != "ENOSYS") return false;
+  const unsigned error = answer == "EPERM" ? EPERM : ENOSYS;
   for (const Call& call : knownCalls) {
     if (call.name != name) continue;
     filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call.number, 0, 1));
-    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | error));
     return true;
   }
   return false;
@@ -62,7 +69,7 @@ int main(int argc, char** argv) {
   for (std::size_t from = 0; from <= calls.size();) {
     const std::size_t comma = std::min(calls.find(',', from), calls.size());
     if (!addRefusal(filter, calls.substr(from, comma - from))) {
-      std::fprintf(stderr, "refusing_calls: unknown call in %s\n", argv[1]);
+      std::fprintf(stderr, "refusing_calls: unknown call or answer in %s\n", argv[1]);
       return cannotFilter;
     }
     from = comma + 1;
