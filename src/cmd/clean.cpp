@@ -31,7 +31,7 @@ void startFolderGuard(const platform::StartFolder& start, const platform::Proces
   platform::StartCheckSources sources(start, facts);
   const start_check::Verdict verdict = start_check::judgeStart(sources.sources());
   if (!start_check::refuses(verdict)) return;
-  platform::writeText(platform::Stream::error, refusalLine(start.path(), verdict, facts.underWine));
+  platform::writeText(platform::Stream::error, refusalLine(start.path(), verdict));
   platform::exitProcess(1);
 }
 

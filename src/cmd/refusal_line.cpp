@@ -5,8 +5,8 @@
 
 namespace cmd {
 
-std::string refusalLine(std::string_view start, const start_check::Verdict& verdict, bool underWine) {
-  return "Error: refusing to sweep " + cli::quoteWhenNeeded(start) + ": " + start_check::reasonOf(verdict, underWine) + "\n";
+std::string refusalLine(std::string_view start, const start_check::Verdict& verdict) {
+  return "Error: refusing to sweep " + cli::quoteWhenNeeded(start) + ": " + start_check::reasonOf(verdict) + "\n";
 }
 
 }  // namespace cmd

@@ -8,6 +8,6 @@
 namespace cmd {
 
 // The one line that refuses a sweep of start, line end included.
-std::string refusalLine(std::string_view start, const start_check::Verdict& verdict, bool underWine);
+std::string refusalLine(std::string_view start, const start_check::Verdict& verdict);
 
 }  // namespace cmd

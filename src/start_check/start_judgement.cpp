@@ -27,7 +27,7 @@ std::string_view problemText(WineStartProblem problem) {
 
 // Of two verdicts the one that says more; of two roles the more telling.
 Verdict stronger(const Verdict& a, const Verdict& b) {
-  if (a.kind == Verdict::Kind::role && b.kind == Verdict::Kind::role) return *moreTelling(a.role, b.role);
+  if (a.kind == Verdict::Kind::role && b.kind == Verdict::Kind::role) return b.role < a.role ? b : a;
   return b.kind > a.kind ? b : a;
 }
 
@@ -45,8 +45,13 @@ Verdict windowsVerdict(WindowsSystem& windows) {
   std::optional<Role> role = roleByRules(chain, withDerivedAnchors(chain, std::move(placed)));
   role = moreTelling(role, steamLibraryRole(chain.names));
   for (const std::string& name : chain.alsoKnownAs) role = moreTelling(role, steamLibraryRole(text::namesSeparatedBy(name, "\\/")));
-  if (role) return *role;
-  if (const std::optional<WineStartProblem> problem = windows.wineStartProblem()) return *problem;
+  const std::optional<WineStartProblem> problem = windows.wineStartProblem();
+  if (role) {
+    Verdict verdict(*role);
+    verdict.startedThereByWine = *role == Role::windows && problem == WineStartProblem::notWhereTheProcessStands;
+    return verdict;
+  }
+  if (problem) return *problem;
   if (undone) return *undone;
   return {};
 }
@@ -58,11 +63,11 @@ Verdict judgeStart(const Sources& sources) {
   return verdict;
 }
 
-std::string reasonOf(const Verdict& verdict, bool underWine) {
+std::string reasonOf(const Verdict& verdict) {
   std::string line;
   switch (verdict.kind) {
     case Verdict::Kind::role:
-      ((line += "it is ") += roleText(verdict.role)) += underWine && verdict.role == Role::windows ? kWineStartNote : "";
+      ((line += "it is ") += roleText(verdict.role)) += verdict.startedThereByWine ? kWineStartNote : "";
       break;
     case Verdict::Kind::wineStartProblem: (line += "it is ") += problemText(verdict.problem); break;
     case Verdict::Kind::undecided:

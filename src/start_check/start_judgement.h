@@ -24,6 +24,6 @@ Verdict judgeStart(const Sources& sources);
 Verdict windowsVerdict(WindowsSystem& windows);
 
 // Why a verdict refuses, as a refusal says it ("it is your home folder"); empty when it does not.
-std::string reasonOf(const Verdict& verdict, bool underWine);
+std::string reasonOf(const Verdict& verdict);
 
 }  // namespace start_check

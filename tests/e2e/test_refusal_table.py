@@ -99,7 +99,7 @@ REFUSED = [
     (FLATPAK + "/cache", SANDBOXED),
     (FLATPAK + "/.local", SANDBOXED),
     (FLATPAK + "/.local/share", SANDBOXED),
-    (FLATPAK + "/.local/share/Steam", LIBRARY),
+    (FLATPAK + "/.local/share/Steam", STEAM),  # it holds Steam's userdata beside its library
     (FLATPAK + "/.local/share/Steam/userdata", SAVES),
     ("~/snap", SANDBOXED),
     ("~/snap/steam", SANDBOXED),
@@ -129,10 +129,7 @@ REFUSED = [
 ]
 
 # Rows the program fails today, left out until it is fixed, and why.
-FAILS = {
-    (True, WINE + "/windows"): "fails: see report (under Wine it adds the note on Wine's own start folder)",
-    (True, "T/prefixes/other/drive_c/windows"): "fails: see report (under Wine it adds the note on Wine's own start folder)",
-}
+FAILS = {}
 
 
 def here(rows, folder=lambda row: row):

@@ -226,13 +226,15 @@ TEST(RefusalLine, EachRefusalIsOneLineThatSaysWhy) {
   };
   for (const auto& [verdict, expected] : cases) {
     SCOPED_TRACE(expected);
-    EXPECT_EQ(cmd::refusalLine("P", verdict, false), expected);
-    EXPECT_EQ(cmd::refusalLine("P", verdict, true), expected);
+    EXPECT_EQ(cmd::refusalLine("P", verdict), expected);
   }
-  EXPECT_EQ(cmd::refusalLine("C:\\windows", Role::windows, true),
+  start_check::Verdict fallback(Role::windows);
+  fallback.startedThereByWine = true;
+  EXPECT_EQ(cmd::refusalLine("C:\\windows", Role::windows), "Error: refusing to sweep C:\\windows: it is the Windows folder\n");
+  EXPECT_EQ(cmd::refusalLine("C:\\windows", fallback),
             "Error: refusing to sweep C:\\windows: it is the Windows folder (Wine starts a program there when it "
             "cannot enter the folder it was started in)\n");
-  EXPECT_EQ(cmd::refusalLine("/home/a\nb", Role::home, false),
+  EXPECT_EQ(cmd::refusalLine("/home/a\nb", Role::home),
             "Error: refusing to sweep \"/home/a\\nb\": it is your home folder\n");
 }
 
