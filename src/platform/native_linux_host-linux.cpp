@@ -145,25 +145,37 @@ const Answer<start_check::FolderChain>& NativeLinuxHost::chain() {
   const std::string path = workingDirectory();
   if (!path.starts_with('/')) return chain_.emplace(Answer<start_check::FolderChain>::unknown("its path is not known"));
   chain.names = text::namesSeparatedBy(path, "/");
-  // Each folder above by "..", as it is on disk, with the path its text gives.
+  // Each folder above by "..", as it is on disk, with the path its text gives: one descriptor
+  // held at a time, each folder opened from the one below it; where one cannot be opened, by a
+  // longer path of ".." from the start.
   std::string above = ".";
   std::optional<std::string> text = text::lexicallyNormal(path);
+  int held = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
   for (std::size_t level = 0; level <= chain.names.size(); ++level, above += "/..") {
+    const int base = held >= 0 ? held : AT_FDCWD;
+    const char* name = held >= 0 ? "" : above.c_str();
+    const int flags = held >= 0 ? AT_EMPTY_PATH : 0;
     struct statx status;
     std::optional<start_check::FolderIdentity> identity;
-    if (statx(AT_FDCWD, above.c_str(), 0, STATX_INO | STATX_MNT_ID, &status) == 0) {
+    if (statx(base, name, flags, STATX_INO | STATX_MNT_ID, &status) == 0) {
       const dev_t device = makedev(status.stx_dev_major, status.stx_dev_minor);
       identity = start_check::FolderIdentity{std::to_string(device) + ":" + std::to_string(status.stx_ino)};
       places_.devices.push_back(deviceText(device));
       if (status.stx_mask & STATX_MNT_ID) places_.mountIds.push_back(status.stx_mnt_id);
-    } else if (struct stat plain; stat(above.c_str(), &plain) == 0) {
+    } else if (struct stat plain; fstatat(base, name, &plain, flags) == 0) {
       identity = identityOf(plain);
       places_.devices.push_back(deviceText(plain.st_dev));
     }
     chain.folders.push_back({*text, std::move(identity)});
     const std::size_t cut = text->rfind('/');
     text = text->substr(0, cut == 0 ? 1 : cut);
+    if (held >= 0) {
+      const int up = openat(held, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+      close(held);
+      held = up;
+    }
   }
+  if (held >= 0) close(held);
   if (const std::optional<std::string> named = namedWorkingDirectory(); named && *named != path) chain.alsoKnownAs.push_back(*named);
   return chain_.emplace(Answer<start_check::FolderChain>::of(std::move(chain)));
 }
