@@ -18,6 +18,7 @@ class WindowsFolders : public start_check::WindowsSystem {
   void nameFolders(start_check::NamedFolderList& folders) override;
   std::optional<start_check::FolderIdentity> identify(const std::string& path) override;
   start_check::Answer<bool> holds(const std::string& folder, std::span<const start_check::Entry> entries, bool) override;
+  bool runsUnderWine() override { return underWine_; }
   std::optional<start_check::WineStartProblem> wineStartProblem() override;
 
  private:

@@ -1,5 +1,7 @@
 #include "start_check/start_judgement.h"
 
+#include <algorithm>
+
 #include "start_check/linux_host_folders.h"
 #include "start_check/steam_library.h"
 #include "text/path_names.h"
@@ -40,6 +42,10 @@ Verdict windowsVerdict(WindowsSystem& windows) {
   NamedFolderList named(windows);
   windows.nameFolders(named);
   std::vector<PlacedAnchor> placed = placeOnChain(chain, named.folders());
+  // The system's own Windows folder, not one of a prefix found beside it.
+  const bool isOwnWindowsFolder = std::any_of(placed.begin(), placed.end(), [](const PlacedAnchor& anchor) {
+    return anchor.anchor == Anchor::windowsFolder && anchor.prefix.empty() && anchor.at == 0;
+  });
   std::optional<Undecided> undone;
   for (PlacedAnchor& anchor : anchorsByContent(chain, windows, undone)) placed.push_back(std::move(anchor));
   std::optional<Role> role = roleByRules(chain, withDerivedAnchors(chain, std::move(placed)));
@@ -48,7 +54,7 @@ Verdict windowsVerdict(WindowsSystem& windows) {
   const std::optional<WineStartProblem> problem = windows.wineStartProblem();
   if (role) {
     Verdict verdict(*role);
-    verdict.startedThereByWine = *role == Role::windows && problem == WineStartProblem::notWhereTheProcessStands;
+    verdict.wineStartsThere = *role == Role::windows && isOwnWindowsFolder && windows.runsUnderWine();
     return verdict;
   }
   if (problem) return *problem;
@@ -67,7 +73,7 @@ std::string reasonOf(const Verdict& verdict) {
   std::string line;
   switch (verdict.kind) {
     case Verdict::Kind::role:
-      ((line += "it is ") += roleText(verdict.role)) += verdict.startedThereByWine ? kWineStartNote : "";
+      ((line += "it is ") += roleText(verdict.role)) += verdict.wineStartsThere ? kWineStartNote : "";
       break;
     case Verdict::Kind::wineStartProblem: (line += "it is ") += problemText(verdict.problem); break;
     case Verdict::Kind::undecided:

@@ -37,9 +37,9 @@ struct Verdict {
   Role role = Role::fileSystemRoot;  // for a role
   WineStartProblem problem = WineStartProblem::notWhereTheProcessStands;  // for a problem
   Undecided undecided{};             // for a check not carried out
-  // Under Wine, the Windows folder is where Wine starts a program it could not start in the
-  // folder asked for: the start is that folder, and the player never chose it.
-  bool startedThereByWine = false;
+  // Under Wine, the Windows folder of the prefix the program runs in, where Wine starts a
+  // program it could not start in the folder asked for: a player may never have chosen it.
+  bool wineStartsThere = false;
 };
 
 inline bool refuses(const Verdict& verdict) { return verdict.kind != Verdict::Kind::sweep; }

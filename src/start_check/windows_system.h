@@ -27,6 +27,9 @@ class WindowsSystem : public FolderIdentifier, public FolderContents {
 
   // holds(folder, entries, anyCase): Windows matches names in any letter case always.
 
+  // Whether the program runs under Wine.
+  virtual bool runsUnderWine() = 0;
+
   // Under Wine, what is wrong with the start whatever folder it is; none elsewhere.
   virtual std::optional<WineStartProblem> wineStartProblem() = 0;
 };

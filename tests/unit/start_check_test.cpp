@@ -229,7 +229,7 @@ TEST(RefusalLine, EachRefusalIsOneLineThatSaysWhy) {
     EXPECT_EQ(cmd::refusalLine("P", verdict), expected);
   }
   start_check::Verdict fallback(Role::windows);
-  fallback.startedThereByWine = true;
+  fallback.wineStartsThere = true;
   EXPECT_EQ(cmd::refusalLine("C:\\windows", Role::windows), "Error: refusing to sweep C:\\windows: it is the Windows folder\n");
   EXPECT_EQ(cmd::refusalLine("C:\\windows", fallback),
             "Error: refusing to sweep C:\\windows: it is the Windows folder (Wine starts a program there when it "
