@@ -8,8 +8,8 @@ import shutil
 import subprocess
 import unittest
 
-from harness import (ON_WINDOWS, PROGRAM, MountNamespace, OwnWineServer, Result, TreeTestCase, make_tree, run,
-                     snapshot)
+from harness import (HELPERS, ON_WINDOWS, PROGRAM, MountNamespace, OwnWineServer, Result, TreeTestCase, go_on_after_pause,
+                     make_tree, run, snapshot)
 
 NOT_THE_START = "not the folder the program was started in (Wine names another folder)"
 LOOKALIKE = ("a folder Wine cannot tell apart from another one (a folder on its path has a sibling whose name ends in "
@@ -179,6 +179,20 @@ class MountsInTheTreeUnderWine(TreeTestCase):
         self.assertEqual(namespace.snapshot(game),
                          {path: what for path, what in before.items() if path not in ("a.log", "deeper/b.log")})
         self.assertEqual(sorted(snapshot(outside)), ["deep", "deep/x.dat", "precious.log", "profile.dat"])
+
+    def test_a_folder_mounted_on_after_the_sweep_began_is_never_entered(self):
+        # The sweep stands still once "a.log" is gone; "mnt", still to come, is mounted on then.
+        namespace = MountNamespace(self, for_wine=True)
+        game, outside = self.folder("game"), self.folder("outside")
+        make_tree(outside, ["precious.log", "profile.dat", "deep/x.dat"])
+        make_tree(game, ["a.log", "keep.exe", "z.log"], folders=["mnt"])
+        server = OwnWineServer(self, within=namespace)
+        sweep = server.start([HELPERS["sweep_pausing"], "a.log"], cwd=game)
+        go_on_after_pause(self, sweep, lambda: namespace.mount("--bind", outside, os.path.join(game, "mnt")))
+        self.assertEqual(sorted(snapshot(outside)), ["deep", "deep/x.dat", "precious.log", "profile.dat"])
+        # The mount point is judged like a file without an extension, and its removal fails.
+        self.assertEqual(sorted(namespace.snapshot(game)), ["keep.exe", "mnt", "mnt/deep", "mnt/deep/x.dat",
+                                                            "mnt/precious.log", "mnt/profile.dat"])
 
 
 if __name__ == "__main__":
