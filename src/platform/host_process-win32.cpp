@@ -197,11 +197,14 @@ std::optional<std::vector<start_check::Mount>> hostMounts() {
   return start_check::mountsInMountInfo(*table);
 }
 
-std::vector<std::wstring> hostMountPoints() {
-  std::vector<std::wstring> points;
+std::optional<std::string> hostMountTablePath() {
   const std::optional<ProcessFolder>& own = ownProcess();
-  if (!own) return points;
-  const std::string table = linuxHostFileText(own->linuxPath + "/mountinfo").value_or("");
+  if (!own) return std::nullopt;
+  return own->linuxPath + "/mountinfo";
+}
+
+std::vector<std::wstring> mountPointsInTable(const std::string& table) {
+  std::vector<std::wstring> points;
   for (const start_check::Mount& mount : start_check::mountsInMountInfo(table)) {
     if (std::optional<std::wstring> name = hostNtName(mount.mountPoint)) points.push_back(std::move(*name));
   }

@@ -40,8 +40,12 @@ std::optional<std::vector<start_check::Mount>> hostMounts();
 // none when Wine cannot tell.
 std::optional<start_check::FolderIdentity> hostIdentityOf(HANDLE folder);
 
-// The mount points of the process's own mount table, each as the NT name Wine gives a folder it
-// opens there ("\??\Z:\..."); none when the table cannot be read.
-std::vector<std::wstring> hostMountPoints();
+// The Linux path of the process's own mount table ("/proc/PID/mountinfo"); none when the
+// process cannot be found.
+std::optional<std::string> hostMountTablePath();
+
+// The mount points in the text of a mount table, each as the NT name Wine gives a folder it
+// opens there ("\??\Z:\...").
+std::vector<std::wstring> mountPointsInTable(const std::string& table);
 
 }  // namespace platform

@@ -39,23 +39,36 @@ start_check::Answer<std::string> linuxHostFile(std::string_view linuxPath) {
     if (error == ERROR_ACCESS_DENIED) return Text::denied("access denied");
     return Text::unknown("system error " + std::to_string(error));
   }
-  // Read to its end rather than by its size: the kernel's own files (the mount table) tell none.
   Text answer = Text::nothing();  // a FIFO, a device: no file to read
   if (GetFileType(file) == FILE_TYPE_DISK) {
     std::string text;
-    char chunk[16 * 1024];
-    DWORD got = 0;
-    bool read = true;
-    while ((read = ReadFile(file, chunk, sizeof chunk, &got, nullptr)) && got > 0 && text.size() + got <= kLargestFileRead) {
-      text.append(chunk, got);
-    }
+    const DWORD error = readFromStart(file, text);
     // A part of a file could leave out what it had to say.
-    if (!read) answer = Text::unknown("system error " + std::to_string(GetLastError()));
-    else if (got > 0) answer = Text::unknown("larger than any such file");
+    if (error == ERROR_FILE_TOO_LARGE) answer = Text::unknown("larger than any such file");
+    else if (error != 0) answer = Text::unknown("system error " + std::to_string(error));
     else answer = Text::of(std::move(text));
   }
   CloseHandle(file);
   return answer;
+}
+
+// Read to its end rather than by its size: the kernel's own files (the mount table) tell none.
+// Each read names its offset, so that a read at the start finds the kernel's text written anew.
+DWORD readFromStart(HANDLE file, std::string& text) {
+  text.clear();
+  char chunk[16 * 1024];
+  for (;;) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(text.size());
+    DWORD got = 0;
+    if (!ReadFile(file, chunk, sizeof chunk, &got, &at)) {
+      const DWORD error = GetLastError();
+      return error == ERROR_HANDLE_EOF ? 0 : error;
+    }
+    if (got == 0) return 0;
+    if (text.size() + got > kLargestFileRead) return ERROR_FILE_TOO_LARGE;
+    text.append(chunk, got);
+  }
 }
 
 std::optional<std::string> linuxHostFileText(std::string_view linuxPath) { return linuxHostFile(linuxPath).value(); }

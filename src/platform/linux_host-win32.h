@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,11 @@ std::optional<std::string> linuxPathOf(const std::string& windowsPath);
 // Under Wine, the text of a regular file of the Linux host, read whole (up to a size no file
 // the program reads ever reaches); none when it cannot be read.
 std::optional<std::string> linuxHostFileText(std::string_view linuxPath);
+
+// Reads an open file of the host whole, from its start whatever was read of it before, into
+// text: 0, or the system error that stopped it (ERROR_FILE_TOO_LARGE past any file the program
+// reads).
+DWORD readFromStart(HANDLE file, std::string& text);
 
 // The same, telling a file that plainly is not there from one that cannot be read, and why.
 start_check::Answer<std::string> linuxHostFile(std::string_view linuxPath);

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "windows_names/resolved_name.h"
-#include "platform/host_process-win32.h"
 #include "platform/wide_path-win32.h"
 
 namespace platform {
@@ -41,8 +40,6 @@ bool isTheOneListedAmongLookalikes(const std::vector<Lookalike>& lookalikes, std
 
 }  // namespace
 
-WineGuard::WineGuard() : mountPoints_(hostMountPoints()) {}
-
 std::optional<std::u16string_view> WineGuard::resolvedName(HANDLE entry) {
   ULONG size = 0;
   const NTSTATUS status = NtQueryObject(entry, static_cast<OBJECT_INFORMATION_CLASS>(1 /* name */), nameBuffer_.data(),
@@ -64,7 +61,8 @@ bool WineGuard::isWhereItWasListed(std::u16string_view folderResolved, const std
 bool WineGuard::isFolderToEnter(std::u16string_view folderResolved, const std::vector<Lookalike>& lookalikes,
                                 std::string_view name, HANDLE entry) {
   if (!isWhereItWasListed(folderResolved, lookalikes, name, entry)) return false;
-  return std::none_of(mountPoints_.begin(), mountPoints_.end(),
+  const std::vector<std::wstring>& points = mountPoints_.now();
+  return std::none_of(points.begin(), points.end(),
                       [&](const std::wstring& point) { return utf16Units(point) == lastPassed_; });
 }
 

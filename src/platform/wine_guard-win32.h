@@ -9,17 +9,16 @@
 #include <vector>
 
 #include "platform/folder_listing-win32.h"
+#include "platform/host_mount_points-win32.h"
 
 namespace platform {
 
 // Under Wine 8 a Unix link to a file shows as a plain file and deleting it deletes the target,
 // and Wine follows links whatever flags are passed: an opened entry is checked to be the one
 // its folder listed before anything is done to it. Wine enters a bind mount as a plain folder
-// too, so the folders another file system is mounted on are read once, at the start.
+// too, so a folder is entered only when the host's mount table, as it is then, has no mount on it.
 class WineGuard {
  public:
-  WineGuard();
-
   // The name Wine keeps for an open entry, with links resolved ("\??\Z:\..."): the Unix path
   // its server resolved when the entry was opened. It lives in the guard until its next use.
   std::optional<std::u16string_view> resolvedName(HANDLE entry);
@@ -35,7 +34,7 @@ class WineGuard {
                        std::string_view name, HANDLE entry);
 
  private:
-  std::vector<std::wstring> mountPoints_;  // by the names Wine gives them
+  HostMountPoints mountPoints_;
   std::vector<ULONGLONG> nameBuffer_ = std::vector<ULONGLONG>((sizeof(UNICODE_STRING) + 65536) / sizeof(ULONGLONG));
   std::u16string_view lastPassed_;  // the resolved name the guard last read, in nameBuffer_
 };

@@ -128,6 +128,20 @@ class TreeTestCase(unittest.TestCase):
         self.assertEqual((result.status, result.stdout, result.stderr), (0, b"", b""))
 
 
+def go_on_after_pause(test, sweep, change):
+    """For a running sweep_pausing: waits until it stands still, calls change() then and lets it
+    go on; checks that it ended with status 0 and said nothing."""
+    try:
+        test.assertEqual(sweep.stdout.readline().rstrip(b"\r\n"), b"paused")  # msvcrt may add a CR
+        change()
+        out, err = sweep.communicate(b"\n", timeout=120)
+    finally:
+        if sweep.poll() is None:
+            sweep.kill()
+            sweep.wait()
+    test.assertEqual((sweep.returncode, out, err), (0, b"", b""))
+
+
 def remove_tree(path):
     # The tools handle any depth and never follow links; the tests may have taken rights away.
     subprocess.run(["chmod", "-R", "u+rwx", path], stderr=subprocess.DEVNULL)
@@ -252,6 +266,16 @@ class OwnWineServer:
             stdout.seek(0)
             stderr.seek(0)
             return Result(done.returncode, stdout.read(), stderr.read())
+
+    def start(self, words, cwd):
+        """Starts words under this server with pipes for its three streams, and returns it running."""
+        # The services Wine starts with a fresh server would hold the pipes: they start first.
+        self.run(["cmd", "/c", "exit"], cwd=tempfile.gettempdir())
+        environment = dict(os.environ, WINEPREFIX=self.prefix)
+        environment.pop("BASH_COMP_DEBUG_FILE", None)
+        args = self.command(command(words[0], words[1:]), wd=cwd if self.within else None)
+        return subprocess.Popen(args, cwd=None if self.within else cwd, env=environment, stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
     def stop(self):
         environment = dict(os.environ, WINEPREFIX=self.prefix)

@@ -12,7 +12,8 @@ import shutil
 import subprocess
 import unittest
 
-from harness import HELPERS, ON_WINDOWS, PROGRAM, MountNamespace, TreeTestCase, make_tree, snapshot, start, write
+from harness import (HELPERS, ON_WINDOWS, PROGRAM, MountNamespace, TreeTestCase, go_on_after_pause, make_tree, snapshot,
+                     start, write)
 
 
 class PausedSweep(TreeTestCase):
@@ -31,15 +32,7 @@ class PausedSweep(TreeTestCase):
         # Inside a namespace the game is looked up there: it may not be on the machine's side at all.
         sweep = start(words[0], words[1:], cwd=self.game if within is None else self.tmp, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                       preexec_fn=preexec_fn)
-        try:
-            self.assertEqual(sweep.stdout.readline().rstrip(b"\r\n"), b"paused")  # msvcrt may add a CR
-            swap()
-            out, err = sweep.communicate(b"\n", timeout=120)
-        finally:
-            if sweep.poll() is None:
-                sweep.kill()
-                sweep.wait()
-        self.assertEqual((sweep.returncode, out, err), (0, b"", b""))
+        go_on_after_pause(self, sweep, swap)
         self.assertEqual(snapshot(self.outside), before)
         return snapshot(self.game)
 

@@ -8,8 +8,8 @@ import shutil
 import subprocess
 import unittest
 
-from harness import (ON_WINDOWS, PROGRAM, MountNamespace, OwnWineServer, Result, TreeTestCase, make_tree, run,
-                     snapshot)
+from harness import (HELPERS, ON_WINDOWS, PROGRAM, MountNamespace, OwnWineServer, Result, TreeTestCase, go_on_after_pause,
+                     make_tree, run, snapshot)
 
 NOT_THE_START = "not the folder the program was started in (Wine names another folder)"
 LOOKALIKE = ("a folder Wine cannot tell apart from another one (a folder on its path has a sibling whose name ends in "
@@ -180,6 +180,31 @@ class MountsInTheTreeUnderWine(TreeTestCase):
                          {path: what for path, what in before.items() if path not in ("a.log", "deeper/b.log")})
         self.assertEqual(sorted(snapshot(outside)), ["deep", "deep/x.dat", "precious.log", "profile.dat"])
 
+    # A bind mount made onto "mnt" while the sweep stands still once the "a.log" named has gone:
+    # the tree, and what the tree's own side of the namespace keeps (the folder under the mount).
+    MOUNTED_DURING_THE_SWEEP = [
+        ("before it is entered", ["a.log", "keep.exe", "z.log"], ["mnt"], ["keep.exe", "mnt"]),
+        # The folder held is the one under the mount: its listing and its opens stay in it, and
+        # Wine's removals, made by path text, find another file there and do not go through.
+        ("once it is entered", ["keep.exe", "mnt/a.log", "mnt/b.log", "mnt/sub/c.log"], [],
+         ["keep.exe", "mnt", "mnt/b.log", "mnt/sub", "mnt/sub/c.log"]),
+    ]
+
+    def test_a_folder_mounted_on_while_the_sweep_runs_loses_nothing_mounted(self):
+        for when, files, folders, kept in self.MOUNTED_DURING_THE_SWEEP:
+            with self.subTest(when=when):
+                namespace = MountNamespace(self, for_wine=True)
+                case = when.replace(" ", "-")
+                game, outside = self.folder(case + "/game"), self.folder(case + "/outside")
+                make_tree(outside, ["b.log", "precious.log", "sub/c.log", "deep/x.dat"])
+                make_tree(game, files, folders=folders)
+                sweep = OwnWineServer(self, within=namespace).start([HELPERS["sweep_pausing"], "a.log"], cwd=game)
+                go_on_after_pause(self, sweep, lambda: namespace.mount("--bind", outside, os.path.join(game, "mnt")))
+                listed = ["b.log", "deep", "deep/x.dat", "precious.log", "sub", "sub/c.log"]
+                self.assertEqual(sorted(snapshot(outside)), listed)
+                # The mount point is judged like a file without an extension, and its removal fails.
+                self.assertEqual(sorted(namespace.snapshot(game)), ["keep.exe", "mnt"] + ["mnt/" + p for p in listed])
+                self.assertEqual(sorted(snapshot(game)), kept)
 
 if __name__ == "__main__":
     unittest.main()
