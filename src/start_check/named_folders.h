@@ -16,7 +16,8 @@ class FolderIdentifier {
   virtual std::optional<FolderIdentity> identify(const std::string& path) = 0;
 };
 
-// The folders the sources name, each (anchor, place below it, path) once, identified as they come.
+// The folders the sources name, each (anchor, place below it, path) once, identified as they
+// come, each path once.
 class NamedFolderList {
  public:
   explicit NamedFolderList(FolderIdentifier& identifier) : identifier_(identifier) {}
@@ -31,6 +32,7 @@ class NamedFolderList {
 
  private:
   bool holds(Anchor anchor, const std::string& path, const std::string& below) const;
+  std::optional<FolderIdentity> identityAt(const std::string& path);
 
   FolderIdentifier& identifier_;
   std::vector<NamedFolder> folders_;
