@@ -9,6 +9,7 @@
 
 #include "start_check/mount_info.h"
 #include "start_check/process_status.h"
+#include "platform/final_path-win32.h"
 #include "platform/linux_host-win32.h"
 #include "platform/nt_calls-win32.h"
 #include "platform/nt_handle-win32.h"
@@ -128,6 +129,23 @@ bool isHostWorkingDirectory(HANDLE folder) {
   return standing.get() && isSameFile(folder, standing.get());
 }
 
+// Wine keeps the working directory as a Windows path with a backslash at its end, which must
+// fit in 260 characters with its terminator: one of 259 or more it cannot enter.
+std::optional<std::string> hostWorkingDirectoryWineCannotEnter() {
+  constexpr std::size_t kLongestEnterable = 258;
+  const std::optional<ProcessFolder>& own = ownProcess();
+  if (!own) return std::nullopt;
+  const Handle standing = openByNtName(own->entry(L"cwd").c_str());
+  if (!standing.get()) return std::nullopt;
+  const std::optional<std::wstring> named = finalPath(standing.get(), VOLUME_NAME_DOS);
+  if (!named) return std::nullopt;
+  std::wstring_view windowsPath = *named;
+  if (windowsPath.starts_with(L"\\\\?\\")) windowsPath.remove_prefix(4);
+  const bool onADrive = windowsPath.size() > 2 && windowsPath[1] == L':' && windowsPath[2] == L'\\';
+  if (!onADrive || windowsPath.size() <= kLongestEnterable) return std::nullopt;
+  return linuxPathOf(narrowText(named->data(), named->size()));
+}
+
 // Wine's own name for a Linux path, as it names the folders it opens: "\\??\\" and a drive.
 std::optional<std::wstring> hostNtName(const std::string& linuxPath) {
   using DosFileName = WCHAR*(CDECL*)(const char*);
@@ -185,6 +203,13 @@ std::optional<start_check::FolderIdentity> hostIdentityOf(HANDLE folder) {
   key += ':';
   addHex(id->number, sizeof id->number);
   return start_check::FolderIdentity{std::move(key)};
+}
+
+std::optional<std::uint64_t> hostInodeOf(HANDLE folder) {
+  IO_STATUS_BLOCK io;
+  FILE_INTERNAL_INFORMATION internal;
+  if (NtQueryInformationFile(folder, &io, &internal, sizeof internal, FileInternalInformation) < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(internal.IndexNumber.QuadPart);
 }
 
 std::vector<std::wstring> hostMountPoints() {
