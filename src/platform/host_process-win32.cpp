@@ -9,7 +9,6 @@
 
 #include "start_check/mount_info.h"
 #include "start_check/process_status.h"
-#include "platform/final_path-win32.h"
 #include "platform/linux_host-win32.h"
 #include "platform/nt_calls-win32.h"
 #include "platform/nt_handle-win32.h"
@@ -129,6 +128,19 @@ bool isHostWorkingDirectory(HANDLE folder) {
   return standing.get() && isSameFile(folder, standing.get());
 }
 
+// Wine's name for an open entry, "\\??\\Z:\\..." at any length: the system's final path of it
+// stops at 260 characters under Wine.
+std::optional<std::wstring> ntNameOf(HANDLE handle) {
+  std::vector<ULONGLONG> buffer(64 * 1024 / sizeof(ULONGLONG));
+  ULONG length = 0;
+  if (NtQueryObject(handle, static_cast<OBJECT_INFORMATION_CLASS>(1 /* name */), buffer.data(),
+                    static_cast<ULONG>(buffer.size() * sizeof(ULONGLONG)), &length) < 0) {
+    return std::nullopt;
+  }
+  const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
+  return std::wstring(name->Buffer, name->Length / sizeof(wchar_t));
+}
+
 // Wine keeps the working directory as a Windows path with a backslash at its end, which must
 // fit in 260 characters with its terminator: one of 259 or more it cannot enter.
 std::optional<std::string> hostWorkingDirectoryWineCannotEnter() {
@@ -137,13 +149,12 @@ std::optional<std::string> hostWorkingDirectoryWineCannotEnter() {
   if (!own) return std::nullopt;
   const Handle standing = openByNtName(own->entry(L"cwd").c_str());
   if (!standing.get()) return std::nullopt;
-  const std::optional<std::wstring> named = finalPath(standing.get(), VOLUME_NAME_DOS);
-  if (!named) return std::nullopt;
-  std::wstring_view windowsPath = *named;
-  if (windowsPath.starts_with(L"\\\\?\\")) windowsPath.remove_prefix(4);
+  const std::optional<std::wstring> named = ntNameOf(standing.get());
+  if (!named || !named->starts_with(L"\\??\\")) return std::nullopt;
+  const std::wstring_view windowsPath = std::wstring_view(*named).substr(4);
   const bool onADrive = windowsPath.size() > 2 && windowsPath[1] == L':' && windowsPath[2] == L'\\';
   if (!onADrive || windowsPath.size() <= kLongestEnterable) return std::nullopt;
-  return linuxPathOf(narrowText(named->data(), named->size()));
+  return linuxPathOf("\\\\?\\" + narrowText(windowsPath.data(), windowsPath.size()));
 }
 
 // Wine's own name for a Linux path, as it names the folders it opens: "\\??\\" and a drive.
