@@ -31,7 +31,9 @@ void startFolderGuard(const platform::StartFolder& start, const platform::Proces
   platform::StartCheckSources sources(start, facts);
   const start_check::Verdict verdict = start_check::judgeStart(sources.sources());
   if (!start_check::refuses(verdict)) return;
-  platform::writeText(platform::Stream::error, refusalLine(start.path(), verdict));
+  // A start Wine could not enter is named as the player knows it, by its Linux path.
+  const std::string& named = start.unenterable().value_or(start.path());
+  platform::writeText(platform::Stream::error, refusalLine(named, verdict));
   platform::exitProcess(1);
 }
 

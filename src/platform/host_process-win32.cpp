@@ -151,6 +151,35 @@ bool isHostWorkingDirectory(HANDLE folder) {
   return standing.get() && isSameFile(folder, standing.get());
 }
 
+// Wine's name for an open entry, "\\??\\Z:\\..." at any length: the system's final path of it
+// stops at 260 characters under Wine.
+std::optional<std::wstring> ntNameOf(HANDLE handle) {
+  std::vector<ULONGLONG> buffer(64 * 1024 / sizeof(ULONGLONG));
+  ULONG length = 0;
+  if (NtQueryObject(handle, static_cast<OBJECT_INFORMATION_CLASS>(1 /* name */), buffer.data(),
+                    static_cast<ULONG>(buffer.size() * sizeof(ULONGLONG)), &length) < 0) {
+    return std::nullopt;
+  }
+  const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
+  return std::wstring(name->Buffer, name->Length / sizeof(wchar_t));
+}
+
+// Wine keeps the working directory as a Windows path with a backslash at its end, which must
+// fit in 260 characters with its terminator: one of 259 or more it cannot enter.
+std::optional<std::string> hostWorkingDirectoryWineCannotEnter() {
+  constexpr std::size_t kLongestEnterable = 258;
+  const std::optional<ProcessFolder>& own = ownProcess();
+  if (!own) return std::nullopt;
+  const Handle standing = openByNtName(own->entry(L"cwd").c_str());
+  if (!standing.get()) return std::nullopt;
+  const std::optional<std::wstring> named = ntNameOf(standing.get());
+  if (!named || !named->starts_with(L"\\??\\")) return std::nullopt;
+  const std::wstring_view windowsPath = std::wstring_view(*named).substr(4);
+  const bool onADrive = windowsPath.size() > 2 && windowsPath[1] == L':' && windowsPath[2] == L'\\';
+  if (!onADrive || windowsPath.size() <= kLongestEnterable) return std::nullopt;
+  return linuxPathOf("\\\\?\\" + narrowText(windowsPath.data(), windowsPath.size()));
+}
+
 // Wine's own name for a Linux path, as it names the folders it opens: "\\??\\" and a drive.
 std::optional<std::wstring> hostNtName(const std::string& linuxPath) {
   using DosFileName = WCHAR*(CDECL*)(const char*);
@@ -201,6 +230,13 @@ std::optional<std::string> hostMountTablePath() {
   const std::optional<ProcessFolder>& own = ownProcess();
   if (!own) return std::nullopt;
   return own->linuxPath + "/mountinfo";
+}
+
+std::optional<std::uint64_t> hostInodeOf(HANDLE folder) {
+  IO_STATUS_BLOCK io;
+  FILE_INTERNAL_INFORMATION internal;
+  if (NtQueryInformationFile(folder, &io, &internal, sizeof internal, FileInternalInformation) < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(internal.IndexNumber.QuadPart);
 }
 
 std::vector<std::wstring> mountPointsInTable(const std::string& table) {

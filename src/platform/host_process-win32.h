@@ -21,6 +21,11 @@ namespace platform {
 // it is another one or that cannot be told.
 bool isHostWorkingDirectory(HANDLE folder);
 
+// The Linux path of the folder the process stands in on the host when its Windows path is too
+// long for Wine to start a program in (Wine starts it in its Windows folder instead); none when
+// it is not, or that cannot be told.
+std::optional<std::string> hostWorkingDirectoryWineCannotEnter();
+
 // The real user id of the process on the host: whose home the caller's is, as the Linux
 // program asks; none when it cannot be told.
 std::optional<std::uint32_t> hostUserId();
@@ -39,6 +44,10 @@ std::optional<std::vector<start_check::Mount>> hostMounts();
 // compares folders (on a file system without an id of its own, with Wine's name for it too);
 // none when Wine cannot tell.
 std::optional<start_check::FolderIdentity> hostIdentityOf(HANDLE folder);
+
+// The host's inode of an open folder: cheap to ask, unlike its device (Wine asks its mount
+// manager for that); none when Wine cannot tell.
+std::optional<std::uint64_t> hostInodeOf(HANDLE folder);
 
 // The Linux path of the process's own mount table ("/proc/PID/mountinfo"); none when the
 // process cannot be found.

@@ -21,6 +21,7 @@ StartFolder StartFolder::open() {
   start.path_ = workingDirectory();
   start.identity_ = identifyOpenFolder(handle);
   start.whereTheProcessStands_ = !runningUnderWine() || isHostWorkingDirectory(handle);
+  if (!start.whereTheProcessStands_) start.unenterable_ = hostWorkingDirectoryWineCannotEnter();
   return start;
 }
 

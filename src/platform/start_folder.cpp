@@ -8,7 +8,8 @@ StartFolder::StartFolder(StartFolder&& other) noexcept
     : handle_(std::exchange(other.handle_, std::nullopt)),
       path_(std::move(other.path_)),
       identity_(std::move(other.identity_)),
-      whereTheProcessStands_(other.whereTheProcessStands_) {}
+      whereTheProcessStands_(other.whereTheProcessStands_),
+      unenterable_(std::move(other.unenterable_)) {}
 
 StartFolder::~StartFolder() {
   if (handle_) close(*handle_);

@@ -33,6 +33,9 @@ class StartFolder {
   // told. Only under Wine can it be so: Wine looks the working directory up by the Windows text
   // it made of the Linux one, and that text may name another folder or none.
   bool isWhereTheProcessStands() const { return whereTheProcessStands_; }
+  // Under Wine, the Linux path of the folder the process stands in when Wine could not enter it
+  // (its Windows path too long) and started the program elsewhere; none otherwise.
+  const std::optional<std::string>& unenterable() const { return unenterable_; }
   // The handle held, for asking about the folder; none when nothing is held.
   std::optional<Handle> handle() const { return handle_; }
   // Gives the handle over to the caller, who closes it; none when nothing is held.
@@ -46,6 +49,7 @@ class StartFolder {
   std::string path_;
   std::optional<FolderIdentity> identity_;
   bool whereTheProcessStands_ = false;
+  std::optional<std::string> unenterable_;
 };
 
 }  // namespace platform

@@ -167,6 +167,7 @@ Answer<bool> holdsEntries(const std::string& folder, std::span<const start_check
 
 std::optional<start_check::WineStartProblem> WindowsFolders::wineStartProblem() {
   if (!underWine_) return std::nullopt;
+  if (start_.unenterable()) return start_check::WineStartProblem::tooLongToEnter;
   if (!start_.isWhereTheProcessStands()) return start_check::WineStartProblem::notWhereTheProcessStands;
   return wineLookalikeProblem(start_.path());
 }

@@ -18,11 +18,14 @@ namespace {
 
 using start_check::Answer;
 
-// What the host knows the folder at a Linux path by; none when Wine cannot open it.
-std::optional<start_check::FolderIdentity> hostIdentityAt(const std::string& linuxPath) {
+// What the host knows the folder at a Linux path by, as a chain's folder is known; none when
+// Wine cannot open it.
+std::optional<start_check::FolderIdentity> chainIdentityAt(const std::string& linuxPath,
+                                                           std::vector<std::optional<std::uint64_t>>& inodes) {
   const HANDLE opened = openToQuery(wideText(linuxHostPath(linuxPath)));
   if (opened == INVALID_HANDLE_VALUE) return std::nullopt;
   const Handle folder(opened);
+  inodes.push_back(hostInodeOf(folder.get()));
   return hostIdentityOf(folder.get());
 }
 
@@ -36,16 +39,34 @@ std::optional<std::string> hostResolved(const std::string& windowsPath) {
   return text::lexicallyNormal(*unixPath);
 }
 
+}  // namespace
+
 // The folder at path and each one above it by its text, with what the host knows each by.
-std::vector<start_check::ChainFolder> foldersUpFrom(std::string path) {
+std::vector<start_check::ChainFolder> WineLinuxHost::foldersUpFrom(const std::string& path) {
   std::vector<start_check::ChainFolder> folders;
   for (std::optional<std::string> folder = path; folder; folder = start_check::parentByText(*folder)) {
-    folders.push_back({*folder, hostIdentityAt(*folder)});
+    folders.push_back({*folder, identityAt(*folder)});
   }
   return folders;
 }
 
-}  // namespace
+// A named folder is only ever compared with the chain's folders, and the one thing that tells a
+// folder's device costs Wine a question to its mount manager, dearer than a sweep of a small
+// folder. So a folder whose inode is none of the chain's (it cannot be one of them) is known by
+// that inode alone, which no chain folder's identity equals; the others in full, and every one
+// when the inode of a chain's folder is not known.
+std::optional<start_check::FolderIdentity> WineLinuxHost::identityAt(const std::string& linuxPath) {
+  if (!chain().value()) return std::nullopt;  // nothing to compare with
+  const HANDLE opened = openToQuery(wideText(linuxHostPath(linuxPath)));
+  if (opened == INVALID_HANDLE_VALUE) return std::nullopt;
+  const Handle folder(opened);
+  const std::optional<std::uint64_t> inode = hostInodeOf(folder.get());
+  const bool chainKnown = std::find(chainInodes_.begin(), chainInodes_.end(), std::nullopt) == chainInodes_.end();
+  if (inode && chainKnown && std::find(chainInodes_.begin(), chainInodes_.end(), inode) == chainInodes_.end()) {
+    return start_check::FolderIdentity{"off the chain, inode " + std::to_string(*inode)};
+  }
+  return hostIdentityOf(folder.get());
+}
 
 const Answer<start_check::FolderChain>& WineLinuxHost::chain() {
   if (chain_) return *chain_;
@@ -53,7 +74,9 @@ const Answer<start_check::FolderChain>& WineLinuxHost::chain() {
   const std::optional<start_check::FolderIdentity> held =
       start_.handle() ? hostIdentityOf(reinterpret_cast<HANDLE>(*start_.handle())) : std::nullopt;
   start_check::FolderChain chain;
-  if (path) chain.folders = foldersUpFrom(*path);
+  for (std::optional<std::string> folder = path; folder; folder = start_check::parentByText(*folder)) {
+    chain.folders.push_back({*folder, chainIdentityAt(*folder, chainInodes_)});
+  }
   // Wine's name for the start must lead to the very folder held, or the host's view is of another one.
   if (!path || !held || chain.folders.empty() || chain.folders[0].identity != held) {
     return chain_.emplace(Answer<start_check::FolderChain>::unknown("Wine does not name its Linux path"));
@@ -61,7 +84,8 @@ const Answer<start_check::FolderChain>& WineLinuxHost::chain() {
   chain.names = text::namesSeparatedBy(*path, "/");
   if (const std::optional<std::string> named = hostEnvironmentVariable("PWD"); named && named->starts_with('/')) {
     const std::string plain = text::lexicallyNormal(*named);
-    if (plain != *path && hostIdentityAt(plain) == held) chain.alsoKnownAs.push_back(plain);
+    std::vector<std::optional<std::uint64_t>> inodes;
+    if (plain != *path && chainIdentityAt(plain, inodes) == held) chain.alsoKnownAs.push_back(plain);
   }
   return chain_.emplace(Answer<start_check::FolderChain>::of(std::move(chain)));
 }
@@ -99,7 +123,7 @@ bool WineLinuxHost::isNear(const std::string& path) {
 
 std::optional<start_check::FolderIdentity> WineLinuxHost::identify(const std::string& path) {
   if (!path.starts_with('/') || !isNear(path)) return std::nullopt;
-  return hostIdentityAt(path);
+  return identityAt(path);
 }
 
 std::optional<std::string> WineLinuxHost::resolvedNear(const std::string& path) {

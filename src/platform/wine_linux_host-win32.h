@@ -35,11 +35,14 @@ class WineLinuxHost : public start_check::LinuxHost {
  private:
   const start_check::Answer<start_check::FolderChain>& chain();
   bool isNear(const std::string& path);
+  std::optional<start_check::FolderIdentity> identityAt(const std::string& linuxPath);
+  std::vector<start_check::ChainFolder> foldersUpFrom(const std::string& path);
 
   const StartFolder& start_;
   std::optional<start_check::Answer<start_check::FolderChain>> chain_;
   std::optional<std::optional<std::vector<start_check::Mount>>> mounts_;
   std::vector<std::uint64_t> chainMounts_;
+  std::vector<std::optional<std::uint64_t>> chainInodes_;  // of the chain's folders, once it is known
 };
 
 }  // namespace platform

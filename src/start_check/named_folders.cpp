@@ -12,8 +12,15 @@ bool NamedFolderList::holds(Anchor anchor, const std::string& path, const std::s
 
 void NamedFolderList::add(Anchor anchor, const std::optional<std::string>& path, std::string below) {
   if (!path || holds(anchor, *path, below)) return;
-  std::optional<FolderIdentity> identity = identifier_.identify(*path);
-  folders_.push_back({anchor, std::move(below), *path, std::move(identity)});
+  folders_.push_back({anchor, std::move(below), *path, identityAt(*path)});
+}
+
+// A path the sources name more than once ("/", a profile's Documents, also a personal folder)
+// is looked up once: under Wine each look-up costs more than the whole of a small sweep.
+std::optional<FolderIdentity> NamedFolderList::identityAt(const std::string& path) {
+  const auto named = std::find_if(folders_.begin(), folders_.end(), [&](const NamedFolder& folder) { return folder.path == path; });
+  if (named != folders_.end()) return named->identity;
+  return identifier_.identify(path);
 }
 
 void NamedFolderList::add(NamedFolder folder) {

@@ -33,7 +33,8 @@ class FolderContents {
 std::vector<PlacedAnchor> anchorsByContent(const FolderChain& chain, FolderContents& contents,
                                            std::optional<Undecided>& undone);
 
-// The folders the sources name, each (anchor, place below it, path) once, identified as they come.
+// The folders the sources name, each (anchor, place below it, path) once, identified as they
+// come, each path once.
 class NamedFolderList {
  public:
   explicit NamedFolderList(FolderIdentifier& identifier) : identifier_(identifier) {}
@@ -48,6 +49,7 @@ class NamedFolderList {
 
  private:
   bool holds(Anchor anchor, const std::string& path, const std::string& below) const;
+  std::optional<FolderIdentity> identityAt(const std::string& path);
 
   FolderIdentifier& identifier_;
   std::vector<NamedFolder> folders_;

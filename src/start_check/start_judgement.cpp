@@ -20,6 +20,8 @@ std::string_view problemText(WineStartProblem problem) {
     case WineStartProblem::lookalike:
       return "a folder Wine cannot tell apart from another one (a folder on its path has a sibling whose name ends in one "
              "more dot)";
+    case WineStartProblem::tooLongToEnter:
+      return "a folder whose path is too long for Wine to start a program in";
     case WineStartProblem::lookalikeUnknown:
       return "a folder Wine may not tell apart from another one (a name on its path is not UTF-8, or a folder on it cannot "
              "be listed)";
@@ -36,6 +38,9 @@ Verdict stronger(const Verdict& a, const Verdict& b) {
 }  // namespace
 
 Verdict windowsVerdict(WindowsSystem& windows) {
+  const std::optional<WineStartProblem> problem = windows.wineStartProblem();
+  // The folder held is then one the player never chose: nothing it is tells more.
+  if (problem == WineStartProblem::tooLongToEnter) return *problem;
   const Answer<FolderChain> started = windows.startChain();
   if (!started.value()) return Undecided{Role::osFolder, started.known() ? "it cannot be found" : started.failure()};
   const FolderChain& chain = *started.value();
@@ -51,7 +56,6 @@ Verdict windowsVerdict(WindowsSystem& windows) {
   std::optional<Role> role = roleByRules(chain, withDerivedAnchors(chain, std::move(placed)));
   role = moreTelling(role, steamLibraryRole(chain.names));
   for (const std::string& name : chain.alsoKnownAs) role = moreTelling(role, steamLibraryRole(text::namesSeparatedBy(name, "\\/")));
-  const std::optional<WineStartProblem> problem = windows.wineStartProblem();
   if (role) {
     Verdict verdict(*role);
     verdict.wineStartsThere = *role == Role::windows && isOwnWindowsFolder && windows.runsUnderWine();
@@ -65,6 +69,7 @@ Verdict windowsVerdict(WindowsSystem& windows) {
 Verdict judgeStart(const Sources& sources) {
   Verdict verdict;
   if (sources.windows) verdict = windowsVerdict(*sources.windows);
+  if (verdict == Verdict(WineStartProblem::tooLongToEnter)) return verdict;
   if (sources.linuxHost) verdict = stronger(verdict, linuxHostVerdict(*sources.linuxHost));
   return verdict;
 }

@@ -147,14 +147,15 @@ class Depth(TreeTestCase):
             self.assertEqual(sorted(snapshot(start)), ["keep.exe"])
             return
         # Wine cannot enter a folder this long and starts the program in its Windows folder
-        # instead: the program refuses that folder, says why, and sweeps nothing at all.
-        needs_wine_guard(self, "the reason given names what Wine does with a start it cannot enter")
+        # instead: the program refuses the folder it was started in, named by its Linux path,
+        # says why, and sweeps nothing at all, neither there nor in the Windows folder.
+        needs_wine_guard(self, "the refusal names the Linux folder Wine could not enter")
         windows = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows")
         before, tree_before = sorted(snapshot(windows)), snapshot(start)
         result = run(cwd=start)
         self.assertEqual((result.status, result.stdout), (1, b""))
-        refusal = (b"Error: refusing to sweep C:\\windows: it is the Windows folder (Wine starts a program there "
-                   b"when it cannot enter the folder it was started in)\n")
+        refusal = ("Error: refusing to sweep %s: it is a folder whose path is too long for Wine to start a program "
+                   "in\n" % start).encode()
         self.assertTrue(result.stderr.endswith(refusal), result.stderr)
         self.assertIn(b"starting in the Windows directory", result.stderr[:-len(refusal)])  # Wine's own words
         self.assertEqual(sorted(snapshot(windows)), before)

@@ -211,6 +211,25 @@ TEST(RuleMatching, AFolderIsPlacedOnTheChainByIdentityElseByItsTextInPlainForm) 
   EXPECT_EQ(placed, expected);
 }
 
+TEST(NamedFolders, APathNamedAgainIsLookedUpOnce) {
+  struct CountingIdentifier : start_check::FolderIdentifier {
+    std::vector<std::string> asked;
+    std::optional<start_check::FolderIdentity> identify(const std::string& path) override {
+      asked.push_back(path);
+      return start_check::FolderIdentity{"id of " + path};
+    }
+  } identifier;
+  using start_check::Anchor;
+  start_check::NamedFolderList named(identifier);
+  named.add(Anchor::ownHome, std::string("/home/u"));
+  named.add(Anchor::aboveOwnHome, std::string("/"));
+  named.add(Anchor::systemParent, std::string("/"));
+  named.add(Anchor::personalFolder, std::string("/home/u"));
+  EXPECT_EQ(identifier.asked, (std::vector<std::string>{"/home/u", "/"}));
+  ASSERT_EQ(named.folders().size(), 4u);
+  EXPECT_EQ(named.folders()[3].identity, start_check::FolderIdentity{"id of /home/u"});
+}
+
 TEST(RefusalLine, EachRefusalIsOneLineThatSaysWhy) {
   using start_check::WineStartProblem;
   const std::pair<Verdict, const char*> cases[] = {
@@ -219,6 +238,8 @@ TEST(RefusalLine, EachRefusalIsOneLineThatSaysWhy) {
       {Role::savedGames, "Error: refusing to sweep P: it is a folder of saved games\n"},
       {WineStartProblem::notWhereTheProcessStands,
        "Error: refusing to sweep P: it is not the folder the program was started in (Wine names another folder)\n"},
+      {WineStartProblem::tooLongToEnter,
+       "Error: refusing to sweep P: it is a folder whose path is too long for Wine to start a program in\n"},
       {WineStartProblem::lookalike, "Error: refusing to sweep P: it is a folder Wine cannot tell apart from another one (a "
                                     "folder on its path has a sibling whose name ends in one more dot)\n"},
       {Undecided{Role::otherHome, "/etc/passwd: Too many open files"},
