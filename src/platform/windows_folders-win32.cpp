@@ -107,7 +107,9 @@ void addProfiles(start_check::NamedFolderList& folders) {
   }
   if (const std::optional<std::string> profile = environmentFolder("USERPROFILE")) own.push_back(*profile);
   for (const std::string& profile : own) addOwnProfile(folders, profile);
-  for (const std::string& profile : others) folders.addWithFoldersBelow(Anchor::otherProfile, profile);
+  // The folders in other profiles are judged by the names on the start's path; only the
+  // caller's are looked up each, since the caller's are the ones Wine links into the Linux home.
+  for (const std::string& profile : others) folders.add(Anchor::otherProfile, profile);
 }
 
 }  // namespace
