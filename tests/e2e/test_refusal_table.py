@@ -13,7 +13,7 @@ import sys
 import tempfile
 import unittest
 
-from harness import (HELPERS, ON_WINDOWS, PROGRAM, MountNamespace, OwnWineServer, Result, TreeTestCase, make_tree,
+from harness import (HELPERS, ON_WINDOWS, PROGRAM, SANITIZED, MountNamespace, OwnWineServer, Result, TreeTestCase, make_tree,
                      remove_tree, snapshot)
 from test_start_folder import FIXTURE, SWEPT, inventory, outside, refusal, write_text
 
@@ -303,6 +303,10 @@ class FailClosed(TreeTestCase):
                 self.assertRefused(drive, "the root of a mounted file system", self.refusing(calls))
 
     def test_with_four_descriptors_a_library_and_another_users_home_under_sudo_are_refused(self):
+        if SANITIZED:
+            # The sanitizers' runtime opens descriptors of its own to look at memory, and with
+            # none left reports the program's objects as broken.
+            self.skipTest("the sanitizers' runtime needs descriptors of its own")
         self.list_users(self.players + "alice:x:1001:1001::%s:/bin/sh\n" % self.alice)
         library = self.folder("SteamLibrary")
         for folder in (library, library + "/steamapps/common/Game", self.alice):
