@@ -10,34 +10,38 @@
 
 namespace platform {
 
-// The entries of one folder as its listing gave them, but for "." and "..". Every name lives in
-// one shared buffer, and each entry takes eight bytes besides, so a folder of a million entries
-// costs its names' bytes and little more, not one allocation per name.
+// The entries of one folder as its listing gave them, but for "." and "..". Each name is kept
+// once, behind a head of a byte or two that holds its length and whether it is a folder, in
+// blocks that are filled in turn and never moved once full; besides, each entry takes four
+// bytes, where its head lies. So a folder of a million entries costs its names' bytes and about
+// five more each, and no moment of its reading holds its names twice, as a buffer grown by
+// copying would.
 class ListedNames {
  public:
   // isFolder is true only for a real folder: a link or junction to a folder is never one, so a
   // sweep cannot be carried out of its tree.
   void add(std::string_view name, bool isFolder);
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  std::string_view name(std::size_t i) const { return nameOf(entries_[i]); }
-  bool isFolder(std::size_t i) const { return (entries_[i].lengthAndKind & kFolderBit) != 0; }
+  std::size_t size() const { return heads_.size(); }
+  bool empty() const { return heads_.empty(); }
+  std::string_view name(std::size_t i) const;
+  bool isFolder(std::size_t i) const;
   // Puts the entries in ascending order of their names' bytes, a name before every longer name
   // it begins.
   void sortByName();
 
  private:
-  // No listing holds 4 GiB of names: a folder's names are a few hundred bytes each at most.
-  static constexpr std::uint32_t kFolderBit = 0x80000000u;
-  struct Entry {
-    std::uint32_t start;
-    std::uint32_t lengthAndKind;
-  };
-  static std::size_t lengthOf(const Entry& entry) { return entry.lengthAndKind & ~kFolderBit; }
-  std::string_view nameOf(const Entry& entry) const { return std::string_view(names_).substr(entry.start, lengthOf(entry)); }
+  // Where an entry's head lies: its block, shifted, and where in the block. No listing holds
+  // 4 GiB of names: a folder's names are a few hundred bytes each at most.
+  using Place = std::uint32_t;
+  static constexpr unsigned kBlockShift = 16;
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << kBlockShift;
 
-  std::string names_;
-  std::vector<Entry> entries_;
+  std::string& blockWithRoomFor(std::size_t bytes);
+  const char* at(Place place) const { return blocks_[place >> kBlockShift].data() + (place & (kBlockBytes - 1)); }
+  std::string_view nameAt(Place place) const;
+
+  std::vector<std::string> blocks_;
+  std::vector<Place> heads_;
 };
 
 // A folder's listing: its names, or why it could not be read.
