@@ -15,6 +15,7 @@
 #include "platform/folder_identity-posix.h"
 #include "platform/process.h"
 #include "platform/working_directory.h"
+#include "start_check/spellings.h"
 #include "text/lexical_path.h"
 #include "text/path_names.h"
 
@@ -74,22 +75,6 @@ Answer<std::string> readWhole(const std::string& path) {
   return answer;
 }
 
-// The spellings a name is looked for in where any letter case counts: as written, and in the
-// cases Steam has written its folders in ("steamapps", "SteamApps", "STEAMAPPS", "Common").
-std::vector<std::string> spellingsOf(std::string_view name, bool anyCase) {
-  std::vector<std::string> spellings{std::string(name)};
-  if (!anyCase) return spellings;
-  std::string lower(name), upper(name), capital(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-  std::transform(capital.begin(), capital.end(), capital.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (!capital.empty()) capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capital[0])));
-  for (const std::string& spelling : {lower, upper, capital}) {
-    if (std::find(spellings.begin(), spellings.end(), spelling) == spellings.end()) spellings.push_back(spelling);
-  }
-  return spellings;
-}
-
 bool sameNameAnyCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
@@ -117,7 +102,7 @@ Answer<bool> holdsEntry(const std::string& folder, const start_check::Entry& ent
   for (const std::string& name : text::namesSeparatedBy(entry.path, "/")) {
     std::vector<std::string> longer;
     for (const std::string& path : paths) {
-      Answer<std::vector<std::string>> spellings = Answer<std::vector<std::string>>::of(spellingsOf(name, anyCase));
+      Answer<std::vector<std::string>> spellings = Answer<std::vector<std::string>>::of(start_check::spellingsOf(name, anyCase));
       if (scan && anyCase) spellings = namesAnyCaseIn(path, name);
       if (!spellings.known()) return Answer<bool>::unknown(spellings.failure());
       for (const std::string& spelling : *spellings.value()) longer.push_back(text::joinedPath(path, spelling));

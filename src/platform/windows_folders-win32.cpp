@@ -151,7 +151,7 @@ Answer<bool> WindowsFolders::holds(const std::string& folder, std::span<const st
 Answer<bool> holdsEntries(const std::string& folder, std::span<const start_check::Entry> entries) {
   for (const start_check::Entry& entry : entries) {
     std::string path = folder;
-    if (!path.ends_with('\\')) path += '\\';
+    if (!entry.path.empty() && !path.ends_with('\\')) path += '\\';
     for (const char c : entry.path) path += c == '/' ? '\\' : c;
     const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {

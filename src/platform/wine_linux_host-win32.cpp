@@ -10,6 +10,7 @@
 #include "platform/wide_path-win32.h"
 #include "platform/windows_folders-win32.h"
 #include "start_check/rule_matching.h"
+#include "start_check/spellings.h"
 #include "text/lexical_path.h"
 #include "text/path_names.h"
 
@@ -145,9 +146,19 @@ std::vector<std::string> WineLinuxHost::linksIn(const std::string& folder) {
   return links;
 }
 
-// Wine looks every name up in any letter case itself.
-Answer<bool> WineLinuxHost::holds(const std::string& folder, std::span<const start_check::Entry> entries, bool) {
-  return holdsEntries(linuxHostPath(folder), entries);
+// Wine takes a "\\?\unix" name's letter case as it is: each spelling is asked for.
+Answer<bool> WineLinuxHost::holds(const std::string& folder, std::span<const start_check::Entry> entries, bool anyCase) {
+  for (const start_check::Entry& entry : entries) {
+    bool held = false;
+    for (const std::string& path : start_check::pathsOfEntry(folder, entry, anyCase)) {
+      const start_check::Entry whole[] = {{"", entry.kind}};
+      const Answer<bool> there = holdsEntries(linuxHostPath(path), whole);
+      if (!there.known()) return there;
+      if ((held = there.value() == true)) break;
+    }
+    if (!held) return Answer<bool>::of(false);
+  }
+  return Answer<bool>::of(true);
 }
 
 // Wine names the root of each mounted file system as the root of a drive, which the Windows

@@ -52,7 +52,11 @@ Verdict windowsVerdict(WindowsSystem& windows) {
     return anchor.anchor == Anchor::windowsFolder && anchor.prefix.empty() && anchor.at == 0;
   });
   std::optional<Undecided> undone;
-  for (PlacedAnchor& anchor : anchorsByContent(chain, windows, undone)) placed.push_back(std::move(anchor));
+  // Under Wine the Linux host's chain holds the same folders and those above a drive's root:
+  // what they hold is asked there, once.
+  if (!windows.runsUnderWine()) {
+    for (PlacedAnchor& anchor : anchorsByContent(chain, windows, undone)) placed.push_back(std::move(anchor));
+  }
   std::optional<Role> role = roleByRules(chain, withDerivedAnchors(chain, std::move(placed)));
   role = moreTelling(role, steamLibraryRole(chain.names));
   for (const std::string& name : chain.alsoKnownAs) role = moreTelling(role, steamLibraryRole(text::namesSeparatedBy(name, "\\/")));
