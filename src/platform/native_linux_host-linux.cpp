@@ -98,18 +98,13 @@ Answer<std::vector<std::string>> namesAnyCaseIn(const std::string& folder, std::
 // so, in any letter case as the folders themselves hold it; an entry the caller may not reach
 // counts as none, as the sweep could not reach it either.
 Answer<bool> holdsEntry(const std::string& folder, const start_check::Entry& entry, bool anyCase, bool scan) {
-  std::vector<std::string> paths{folder};
-  for (const std::string& name : text::namesSeparatedBy(entry.path, "/")) {
-    std::vector<std::string> longer;
-    for (const std::string& path : paths) {
-      Answer<std::vector<std::string>> spellings = Answer<std::vector<std::string>>::of(start_check::spellingsOf(name, anyCase));
-      if (scan && anyCase) spellings = namesAnyCaseIn(path, name);
-      if (!spellings.known()) return Answer<bool>::unknown(spellings.failure());
-      for (const std::string& spelling : *spellings.value()) longer.push_back(text::joinedPath(path, spelling));
-    }
-    paths = std::move(longer);
-  }
-  for (const std::string& path : paths) {
+  const auto spell = [&](const std::string& in, std::string_view name) {
+    if (scan && anyCase) return namesAnyCaseIn(in, name);
+    return Answer<std::vector<std::string>>::of(start_check::spellingsOf(name, anyCase));
+  };
+  const Answer<std::vector<std::string>> paths = start_check::pathsOfEntry(folder, entry, spell);
+  if (!paths.known()) return Answer<bool>::unknown(paths.failure());
+  for (const std::string& path : *paths.value()) {
     struct stat status;
     if (stat(path.c_str(), &status) != 0) {
       if (isPlainlyMissing(errno) || errno == EACCES || errno == ELOOP) continue;

@@ -13,7 +13,7 @@
 #include "platform/registry-win32.h"
 #include "platform/working_directory.h"
 #include "platform/wide_path-win32.h"
-#include "start_check/rule_matching.h"
+#include "text/lexical_path.h"
 #include "text/path_names.h"
 
 namespace platform {
@@ -61,14 +61,14 @@ void addRootOf(start_check::NamedFolderList& folders, const std::string& path) {
 // A profile of the caller, and every folder above it both by its name and as it is on disk.
 void addOwnProfile(start_check::NamedFolderList& folders, const std::string& profile) {
   folders.addWithFoldersBelow(Anchor::ownProfile, profile);
-  for (std::optional<std::string> above = start_check::parentByText(profile); above;
-       above = start_check::parentByText(*above)) {
+  for (std::optional<std::string> above = text::parentByText(profile); above;
+       above = text::parentByText(*above)) {
     folders.add(Anchor::aboveOwnHome, *above);
   }
   if (const std::optional<std::string> resolved = resolvedPath(profile)) {
     const std::string onDisk = withoutExtendedPrefix(*resolved);
-    for (std::optional<std::string> above = start_check::parentByText(onDisk); above;
-         above = start_check::parentByText(*above)) {
+    for (std::optional<std::string> above = text::parentByText(onDisk); above;
+         above = text::parentByText(*above)) {
       folders.add(Anchor::aboveOwnHome, *above);
     }
   }
@@ -124,7 +124,7 @@ Answer<start_check::FolderChain> WindowsFolders::startChain() {
   const std::size_t rootEnd = network ? path.find('\\', path.find('\\', 2) + 1) : path.find('\\');
   const std::string root = rootEnd == std::string::npos ? path + '\\' : path.substr(0, rootEnd + 1);
   chain.names = text::namesSeparatedBy(std::string_view(path).substr(std::min(root.size(), path.size())), "\\");
-  for (std::optional<std::string> folder = path; folder; folder = start_check::parentByText(*folder)) {
+  for (std::optional<std::string> folder = path; folder; folder = text::parentByText(*folder)) {
     const bool isStart = chain.folders.empty();
     chain.folders.push_back({*folder, isStart ? start_.identity() : identifyFolder(*folder)});
     if (chain.folders.size() > chain.names.size()) break;

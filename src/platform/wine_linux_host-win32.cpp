@@ -9,7 +9,6 @@
 #include "platform/nt_handle-win32.h"
 #include "platform/wide_path-win32.h"
 #include "platform/windows_folders-win32.h"
-#include "start_check/rule_matching.h"
 #include "start_check/spellings.h"
 #include "text/lexical_path.h"
 #include "text/path_names.h"
@@ -45,7 +44,7 @@ std::optional<std::string> hostResolved(const std::string& windowsPath) {
 // The folder at path and each one above it by its text, with what the host knows each by.
 std::vector<start_check::ChainFolder> WineLinuxHost::foldersUpFrom(const std::string& path) {
   std::vector<start_check::ChainFolder> folders;
-  for (std::optional<std::string> folder = path; folder; folder = start_check::parentByText(*folder)) {
+  for (std::optional<std::string> folder = path; folder; folder = text::parentByText(*folder)) {
     folders.push_back({*folder, identityAt(*folder)});
   }
   return folders;
@@ -75,7 +74,7 @@ const Answer<start_check::FolderChain>& WineLinuxHost::chain() {
   const std::optional<start_check::FolderIdentity> held =
       start_.handle() ? hostIdentityOf(reinterpret_cast<HANDLE>(*start_.handle())) : std::nullopt;
   start_check::FolderChain chain;
-  for (std::optional<std::string> folder = path; folder; folder = start_check::parentByText(*folder)) {
+  for (std::optional<std::string> folder = path; folder; folder = text::parentByText(*folder)) {
     chain.folders.push_back({*folder, chainIdentityAt(*folder, chainInodes_)});
   }
   // Wine's name for the start must lead to the very folder held, or the host's view is of another one.

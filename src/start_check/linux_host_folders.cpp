@@ -4,7 +4,6 @@
 
 #include "start_check/password_file.h"
 #include "start_check/rule_matching.h"
-#include "start_check/steam_library.h"
 #include "start_check/user_dirs.h"
 #include "text/lexical_path.h"
 #include "text/path_names.h"
@@ -114,7 +113,7 @@ void nameOwnFolders(Findings& findings, const Homes& homes) {
     findings.named().addWithFoldersBelow(Anchor::ownHome, home);
     nameUserDirs(findings, home, findings.fileText(text::joinedPath(home, ".config/user-dirs.dirs"), Role::personalFolder, true).value_or(""));
     if (configHome) nameUserDirs(findings, home, findings.fileText(text::joinedPath(*configHome, "user-dirs.dirs"), Role::personalFolder, true).value_or(""));
-    for (std::optional<std::string> above = parentByText(plain(home)); above; above = parentByText(*above)) {
+    for (std::optional<std::string> above = text::parentByText(plain(home)); above; above = text::parentByText(*above)) {
       findings.named().add(Anchor::aboveOwnHome, *above);
     }
     for (ChainFolder& above : findings.host().foldersAbove(home)) {
@@ -175,7 +174,7 @@ std::vector<HomeText> homesByFolder(const std::vector<std::string_view>& homes) 
   texts.reserve(homes.size());
   for (const std::string_view home : homes) {
     std::string text = plain(home);
-    const std::optional<std::string_view> parent = parentTextOf(text);
+    const std::optional<std::string_view> parent = text::parentTextOf(text);
     if (!parent) continue;  // "/" is refused as what it is
     const std::size_t parentLength = parent->size();
     texts.push_back({std::move(text), parentLength});
@@ -217,7 +216,7 @@ OtherHomes judgeOtherHomes(Findings& findings, const FolderChain& chain, const s
     }
     if (std::find(links.begin(), links.end(), home.name()) == links.end()) continue;
     if (const std::optional<std::string> leads = findings.host().resolvedNear(text::joinedPath(*resolvedFolder, home.name()))) {
-      judgeHomeText(judged, *leads, parentTextOf(*leads).value_or(""), aPersons, onChain, startTexts);
+      judgeHomeText(judged, *leads, text::parentTextOf(*leads).value_or(""), aPersons, onChain, startTexts);
     }
   }
   return judged;
@@ -230,13 +229,6 @@ void nameFoldersOfOtherHomes(Findings& findings, const FolderChain& chain, const
     findings.named().addWithFoldersBelow(Anchor::otherHome, path);
     nameUserDirs(findings, path, findings.fileText(text::joinedPath(path, ".config/user-dirs.dirs"), Role::personalFolder, true).value_or(""));
   }
-}
-
-// Every steamapps on the start's path counts, by the names as resolved and as the shell entered them.
-std::optional<Role> steamPathRole(const FolderChain& chain) {
-  std::optional<Role> role = steamLibraryRole(chain.names);
-  for (const std::string& name : chain.alsoKnownAs) role = moreTelling(role, steamLibraryRole(text::namesSeparatedBy(name, "/")));
-  return role;
 }
 
 }  // namespace
@@ -254,8 +246,7 @@ Verdict linuxHostVerdict(LinuxHost& host) {
   std::vector<PlacedAnchor> placed = placeOnChain(chain, findings.named().folders());
   placed.insert(placed.end(), others.placed.begin(), others.placed.end());
   for (PlacedAnchor& anchor : anchorsByContent(chain, findings.host(), findings.undone())) placed.push_back(std::move(anchor));
-  std::optional<Role> role = roleByRules(chain, withDerivedAnchors(chain, std::move(placed)));
-  role = moreTelling(moreTelling(role, others.role), steamPathRole(chain));
+  const std::optional<Role> role = moreTelling(roleOfStart(chain, std::move(placed), "/"), others.role);
   if (role) return *role;
   if (findings.undone()) return *findings.undone();
   return {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "start_check/steam_library.h"
 #include "text/lexical_path.h"
 #include "text/path_names.h"
 
@@ -48,25 +49,11 @@ std::vector<ChainText> textsOfChain(const FolderChain& chain) {
   for (std::size_t at = 0; at < chain.folders.size(); ++at) texts.push_back({plainForm(chain.folders[at].path), at});
   for (const std::string& name : chain.alsoKnownAs) {
     std::optional<std::string> text = name;
-    for (std::size_t at = 0; text && at < chain.folders.size(); ++at, text = parentByText(*text)) {
+    for (std::size_t at = 0; text && at < chain.folders.size(); ++at, text = text::parentByText(*text)) {
       texts.push_back({plainForm(*text), at});
     }
   }
   return texts;
-}
-
-std::optional<std::string> parentByText(std::string_view path) {
-  const std::optional<std::string_view> parent = parentTextOf(path);
-  if (!parent) return std::nullopt;
-  return std::string(*parent);
-}
-
-std::optional<std::string_view> parentTextOf(std::string_view path) {
-  while (path.size() > 1 && (path.ends_with('/') || path.ends_with('\\')) && !path.ends_with(":\\")) path.remove_suffix(1);
-  const std::size_t cut = path.find_last_of("/\\");
-  if (cut == std::string_view::npos || cut + 1 == path.size()) return std::nullopt;
-  const bool keepSeparator = cut == 0 || path[cut - 1] == ':';
-  return path.substr(0, keepSeparator ? cut + 1 : cut);
 }
 
 std::optional<Role> moreTelling(std::optional<Role> a, std::optional<Role> b) {
@@ -129,6 +116,16 @@ std::optional<Role> roleByRules(const FolderChain& chain, const std::vector<Plac
     }
   }
   return found;
+}
+
+std::optional<Role> roleOfStart(const FolderChain& chain, std::vector<PlacedAnchor> anchors, std::string_view separators) {
+  std::optional<Role> role = roleByRules(chain, withDerivedAnchors(chain, std::move(anchors)));
+  // Every steamapps on the path counts, as resolved and as the shell entered it.
+  role = moreTelling(role, steamLibraryRole(chain.names));
+  for (const std::string& name : chain.alsoKnownAs) {
+    role = moreTelling(role, steamLibraryRole(text::namesSeparatedBy(name, separators)));
+  }
+  return role;
 }
 
 std::vector<std::string_view> fixedFoldersBelow(Anchor anchor) {

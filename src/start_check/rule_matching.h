@@ -48,15 +48,15 @@ std::vector<PlacedAnchor> withDerivedAnchors(const FolderChain& chain, std::vect
 // rule names it.
 std::optional<Role> roleByRules(const FolderChain& chain, const std::vector<PlacedAnchor>& anchors);
 
+// The most telling role of the start from the anchors on its chain, those derived from them, and
+// the Steam library rule on the names of its path (as resolved, and its other names split at
+// separators); none when nothing names it.
+std::optional<Role> roleOfStart(const FolderChain& chain, std::vector<PlacedAnchor> anchors, std::string_view separators);
+
 // The folders the rules name below an anchor of that kind (and of the kinds derived from it
 // where it is) without a wildcard, such as "Documents" and ".steam/steam": a source looks each
 // up by its own path, so that a link there counts as the folder it leads to.
 std::vector<std::string_view> fixedFoldersBelow(Anchor anchor);
-
-// The folder above a path by its text ("/a/b" gives "/a", "C:\a" gives "C:\"); none at a root.
-std::optional<std::string> parentByText(std::string_view path);
-// The same, as a part of path.
-std::optional<std::string_view> parentTextOf(std::string_view path);
 
 // The earlier role, which says best what a folder is; either may be none.
 std::optional<Role> moreTelling(std::optional<Role> a, std::optional<Role> b);

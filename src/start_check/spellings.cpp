@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "text/lexical_path.h"
-#include "text/path_names.h"
 
 namespace start_check {
 namespace {
@@ -28,15 +26,10 @@ std::vector<std::string> spellingsOf(std::string_view name, bool anyCase) {
 }
 
 std::vector<std::string> pathsOfEntry(const std::string& folder, const Entry& entry, bool anyCase) {
-  std::vector<std::string> paths{folder};
-  for (const std::string& name : text::namesSeparatedBy(entry.path, "/")) {
-    std::vector<std::string> longer;
-    for (const std::string& path : paths) {
-      for (const std::string& spelling : spellingsOf(name, anyCase)) longer.push_back(text::joinedPath(path, spelling));
-    }
-    paths = std::move(longer);
-  }
-  return paths;
+  const auto spell = [&](const std::string&, std::string_view name) {
+    return Answer<std::vector<std::string>>::of(spellingsOf(name, anyCase));
+  };
+  return *pathsOfEntry(folder, entry, spell).value();
 }
 
 }  // namespace start_check

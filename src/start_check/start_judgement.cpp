@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "start_check/linux_host_folders.h"
-#include "start_check/steam_library.h"
-#include "text/path_names.h"
 
 namespace start_check {
 namespace {
@@ -57,9 +55,7 @@ Verdict windowsVerdict(WindowsSystem& windows) {
   if (!windows.runsUnderWine()) {
     for (PlacedAnchor& anchor : anchorsByContent(chain, windows, undone)) placed.push_back(std::move(anchor));
   }
-  std::optional<Role> role = roleByRules(chain, withDerivedAnchors(chain, std::move(placed)));
-  role = moreTelling(role, steamLibraryRole(chain.names));
-  for (const std::string& name : chain.alsoKnownAs) role = moreTelling(role, steamLibraryRole(text::namesSeparatedBy(name, "\\/")));
+  const std::optional<Role> role = roleOfStart(chain, std::move(placed), "\\/");
   if (role) {
     Verdict verdict(*role);
     verdict.wineStartsThere = *role == Role::windows && isOwnWindowsFolder && windows.runsUnderWine();

@@ -28,4 +28,18 @@ std::string joinedPath(std::string_view folder, std::string_view name) {
   return joined += name;
 }
 
+std::optional<std::string> parentByText(std::string_view path) {
+  const std::optional<std::string_view> parent = parentTextOf(path);
+  if (!parent) return std::nullopt;
+  return std::string(*parent);
+}
+
+std::optional<std::string_view> parentTextOf(std::string_view path) {
+  while (path.size() > 1 && (path.ends_with('/') || path.ends_with('\\')) && !path.ends_with(":\\")) path.remove_suffix(1);
+  const std::size_t cut = path.find_last_of("/\\");
+  if (cut == std::string_view::npos || cut + 1 == path.size()) return std::nullopt;
+  const bool keepSeparator = cut == 0 || path[cut - 1] == ':';
+  return path.substr(0, keepSeparator ? cut + 1 : cut);
+}
+
 }  // namespace text

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,10 @@ std::string lexicallyNormal(std::string_view path);
 
 // "/a" and "b" give "/a/b"; a trailing slash of the first is not doubled.
 std::string joinedPath(std::string_view folder, std::string_view name);
+
+// The folder above a path by its text ("/a/b" gives "/a", "C:\a" gives "C:\"); none at a root.
+std::optional<std::string> parentByText(std::string_view path);
+// The same, as a part of path.
+std::optional<std::string_view> parentTextOf(std::string_view path);
 
 }  // namespace text

@@ -24,18 +24,18 @@ bool sameAnyCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 MemoryLinuxHost& MemoryLinuxHost::folder(const std::string& path) {
-  for (std::optional<std::string> at = text::lexicallyNormal(path); at; at = start_check::parentByText(*at)) folders_.insert(*at);
+  for (std::optional<std::string> at = text::lexicallyNormal(path); at; at = text::parentByText(*at)) folders_.insert(*at);
   return *this;
 }
 
 MemoryLinuxHost& MemoryLinuxHost::link(const std::string& path, const std::string& target) {
-  if (const std::optional<std::string> parent = start_check::parentByText(path)) folder(*parent);
+  if (const std::optional<std::string> parent = text::parentByText(path)) folder(*parent);
   links_[path] = target;
   return *this;
 }
 
 MemoryLinuxHost& MemoryLinuxHost::file(const std::string& path, const std::string& text) {
-  if (const std::optional<std::string> parent = start_check::parentByText(path)) folder(*parent);
+  if (const std::optional<std::string> parent = text::parentByText(path)) folder(*parent);
   files_[path] = text;
   return *this;
 }
@@ -107,7 +107,7 @@ bool MemoryLinuxHost::isFar(const std::string& path) const {
 Answer<start_check::FolderChain> MemoryLinuxHost::startChain() {
   start_check::FolderChain chain;
   chain.names = text::namesSeparatedBy(start_, "/");
-  for (std::optional<std::string> at = start_; at; at = start_check::parentByText(*at)) {
+  for (std::optional<std::string> at = start_; at; at = text::parentByText(*at)) {
     chain.folders.push_back({*at, start_check::FolderIdentity{*at}});
   }
   if (const auto pwd = variables_.find("PWD"); pwd != variables_.end() && resolved(pwd->second) == start_) {
@@ -120,7 +120,7 @@ std::vector<start_check::ChainFolder> MemoryLinuxHost::foldersAbove(const std::s
   std::vector<start_check::ChainFolder> above;
   const std::optional<std::string> physical = resolved(path);
   if (!physical) return above;
-  for (std::optional<std::string> at = start_check::parentByText(*physical); at; at = start_check::parentByText(*at)) {
+  for (std::optional<std::string> at = text::parentByText(*physical); at; at = text::parentByText(*at)) {
     above.push_back({*at, start_check::FolderIdentity{*at}});
   }
   return above;
@@ -142,7 +142,7 @@ std::vector<std::string> MemoryLinuxHost::linksIn(const std::string& folder) {
   if (isFar(folder)) ADD_FAILURE() << "listed a share that does not answer: " << folder;
   std::vector<std::string> links;
   for (const auto& [path, target] : links_) {
-    if (start_check::parentByText(path) == folder) links.push_back(path.substr(path.rfind('/') + 1));
+    if (text::parentByText(path) == folder) links.push_back(path.substr(path.rfind('/') + 1));
   }
   return links;
 }
@@ -162,7 +162,7 @@ Answer<bool> MemoryLinuxHost::holds(const std::string& folder, std::span<const s
         add(below(at, name));
         if (!anyCase) continue;
         for (const std::string& other : folders_) {
-          if (start_check::parentByText(other) == at && sameAnyCase(other.substr(other.rfind('/') + 1), name)) add(other);
+          if (text::parentByText(other) == at && sameAnyCase(other.substr(other.rfind('/') + 1), name)) add(other);
         }
       }
       paths = std::move(next);
