@@ -201,21 +201,10 @@ std::optional<std::uint32_t> hostUserId() {
   return start_check::realUserIdInProcessStatus(linuxHostFileText("/proc/self/status").value_or(""));
 }
 
-std::optional<std::string> hostEnvironmentVariable(std::string_view name) {
+std::optional<std::string> hostEnvironment() {
   const std::optional<ProcessFolder>& own = ownProcess();
   if (!own) return std::nullopt;
-  const std::optional<std::string> environment = linuxHostFileText(own->linuxPath + "/environ");
-  if (!environment) return std::nullopt;
-  // NAME=VALUE entries, each ended by a NUL.
-  for (std::size_t at = 0; at < environment->size();) {
-    const std::size_t end = std::min(environment->find('\0', at), environment->size());
-    const std::string_view entry = std::string_view(*environment).substr(at, end - at);
-    if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=') {
-      return std::string(entry.substr(name.size() + 1));
-    }
-    at = end + 1;
-  }
-  return std::nullopt;
+  return linuxHostFileText(own->linuxPath + "/environ");
 }
 
 std::optional<std::vector<start_check::Mount>> hostMounts() {

@@ -30,9 +30,10 @@ std::optional<std::string> hostWorkingDirectoryWineCannotEnter();
 // program asks; none when it cannot be told.
 std::optional<std::uint32_t> hostUserId();
 
-// A variable of the environment the process was started with on the host, as its starter gave
-// it: Wine keeps some (PWD among them) from the program's own environment.
-std::optional<std::string> hostEnvironmentVariable(std::string_view name);
+// The environment the process was started with on the host, as its starter gave it (Wine keeps
+// some variables, PWD among them, from the program's own environment): the kernel's text of it,
+// read anew at each call; none when it cannot be read.
+std::optional<std::string> hostEnvironment();
 
 // Wine's NT name for a Linux path of the host ("\??\Z:\usr"); none when Wine cannot tell.
 std::optional<std::wstring> hostNtName(const std::string& linuxPath);

@@ -1,5 +1,6 @@
 #include <windows.h>
 #include <tlhelp32.h>
+#include <winternl.h>
 
 #include "text/command_line_words.h"
 #include "platform/process.h"
@@ -82,15 +83,48 @@ std::vector<std::string> argumentWords(const StartArguments&) {
   return result;
 }
 
+namespace {
+
+// The bare file name of a process's image; none when the system will not say.
+std::optional<std::string> imageName(HANDLE process) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length = static_cast<DWORD>(path.size());
+    if (QueryFullProcessImageNameW(process, 0, path.data(), &length)) {
+      const std::wstring_view image(path.data(), length);
+      const std::wstring_view name = image.substr(image.find_last_of(L"\\/") + 1);
+      return narrowText(name.data(), name.size());
+    }
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || path.size() >= 32768) return std::nullopt;
+    path.resize(path.size() * 2);
+  }
+}
+
+}  // namespace
+
+// The parent's id is the process's own record; the parent is then asked directly, as a walk
+// of a snapshot of every process costs Wine several milliseconds. A parent that may not be
+// asked is looked for in the snapshot, which names every process.
 ParentProcess parentProcess() {
-  const DWORD self = GetCurrentProcessId();
-  const auto own = findProcess([&](const PROCESSENTRY32W& e) { return e.th32ProcessID == self; });
+  PROCESS_BASIC_INFORMATION basic{};
+  if (NtQueryInformationProcess(GetCurrentProcess(), ProcessBasicInformation, &basic, sizeof basic, nullptr) < 0) {
+    return {};
+  }
   // Wine gives a process that a Linux process started no parent at all.
-  if (!own || own->th32ParentProcessID == 0) return {};
-  const DWORD parentId = own->th32ParentProcessID;
-  const auto parent = findProcess([&](const PROCESSENTRY32W& e) { return e.th32ProcessID == parentId; });
-  if (!parent) return {ParentProcess::State::ended, {}};
-  return {ParentProcess::State::running, narrowText(parent->szExeFile, wcsnlen(parent->szExeFile, MAX_PATH))};
+  const DWORD parentId = static_cast<DWORD>(basic.InheritedFromUniqueProcessId);
+  if (parentId == 0) return {};
+  if (HANDLE parent = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, parentId)) {
+    const bool ended = WaitForSingleObject(parent, 0) == WAIT_OBJECT_0;
+    const std::optional<std::string> name = ended ? std::nullopt : imageName(parent);
+    CloseHandle(parent);
+    if (ended) return {ParentProcess::State::ended, {}};
+    if (name) return {ParentProcess::State::running, *name};
+  } else if (GetLastError() == ERROR_INVALID_PARAMETER) {
+    return {ParentProcess::State::ended, {}};  // no process has that id any more
+  }
+  const auto found = findProcess([&](const PROCESSENTRY32W& e) { return e.th32ProcessID == parentId; });
+  if (!found) return {ParentProcess::State::ended, {}};
+  return {ParentProcess::State::running, narrowText(found->szExeFile, wcsnlen(found->szExeFile, MAX_PATH))};
 }
 
 bool hasConsoleOfItsOwn() {

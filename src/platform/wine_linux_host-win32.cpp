@@ -9,6 +9,7 @@
 #include "platform/nt_handle-win32.h"
 #include "platform/wide_path-win32.h"
 #include "platform/windows_folders-win32.h"
+#include "start_check/process_status.h"
 #include "start_check/spellings.h"
 #include "text/lexical_path.h"
 #include "text/path_names.h"
@@ -82,7 +83,7 @@ const Answer<start_check::FolderChain>& WineLinuxHost::chain() {
     return chain_.emplace(Answer<start_check::FolderChain>::unknown("Wine does not name its Linux path"));
   }
   chain.names = text::namesSeparatedBy(*path, "/");
-  if (const std::optional<std::string> named = hostEnvironmentVariable("PWD"); named && named->starts_with('/')) {
+  if (const std::optional<std::string> named = environment("PWD"); named && named->starts_with('/')) {
     const std::string plain = text::lexicallyNormal(*named);
     std::vector<std::optional<std::uint64_t>> inodes;
     if (plain != *path && chainIdentityAt(plain, inodes) == held) chain.alsoKnownAs.push_back(plain);
@@ -166,7 +167,12 @@ Answer<start_check::StartMount> WineLinuxHost::startMount() { return Answer<star
 
 Answer<std::string> WineLinuxHost::fileText(const std::string& path) { return linuxHostFile(path); }
 
-std::optional<std::string> WineLinuxHost::environment(const char* name) { return hostEnvironmentVariable(name); }
+// Read once: each reading of the host's file costs Wine an open.
+std::optional<std::string> WineLinuxHost::environment(const char* name) {
+  if (!environment_) environment_.emplace(hostEnvironment());
+  if (!*environment_) return std::nullopt;
+  return start_check::variableInProcessEnvironment(**environment_, name);
+}
 
 Answer<std::uint32_t> WineLinuxHost::userId() {
   const std::optional<std::uint32_t> id = hostUserId();

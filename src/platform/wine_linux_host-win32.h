@@ -42,7 +42,8 @@ class WineLinuxHost : public start_check::LinuxHost {
   std::optional<start_check::Answer<start_check::FolderChain>> chain_;
   std::optional<std::optional<std::vector<start_check::Mount>>> mounts_;
   std::vector<std::uint64_t> chainMounts_;
-  std::vector<std::optional<std::uint64_t>> chainInodes_;  // of the chain's folders, once it is known
+  std::vector<std::optional<std::uint64_t>> chainInodes_;
+  std::optional<std::optional<std::string>> environment_;  // the host's environment text, once read  // of the chain's folders, once it is known
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/process.h"
 #include "platform/wide_path-win32.h"
 #include "platform/working_directory.h"
+#include "start_check/process_status.h"
 
 namespace platform {
 
@@ -28,7 +29,8 @@ std::string workingDirectory() {
 // stands in.
 std::optional<std::string> namedWorkingDirectory() {
   if (!runningUnderWine()) return std::nullopt;
-  const std::optional<std::string> variable = hostEnvironmentVariable("PWD");
+  const std::optional<std::string> variable =
+      start_check::variableInProcessEnvironment(hostEnvironment().value_or(""), "PWD");
   if (!variable || !variable->starts_with('/')) return std::nullopt;
   std::string named = linuxHostPath(text::lexicallyNormal(*variable));
   const std::optional<FolderIdentity> there = identifyFolder(named);

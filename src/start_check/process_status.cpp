@@ -1,5 +1,7 @@
 #include "start_check/process_status.h"
 
+#include <algorithm>
+
 #include "text/text_lines.h"
 
 namespace start_check {
@@ -13,6 +15,18 @@ std::optional<std::uint32_t> realUserIdInProcessStatus(std::string_view text) {
     if (first == std::string_view::npos) return std::nullopt;
     line.remove_prefix(first);
     return text::numberIn<std::uint32_t>(line.substr(0, line.find_first_of(" \t")));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> variableInProcessEnvironment(std::string_view environment, std::string_view name) {
+  for (std::size_t at = 0; at < environment.size();) {
+    const std::size_t end = std::min(environment.find('\0', at), environment.size());
+    const std::string_view entry = environment.substr(at, end - at);
+    if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=') {
+      return std::string(entry.substr(name.size() + 1));
+    }
+    at = end + 1;
   }
   return std::nullopt;
 }

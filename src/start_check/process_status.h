@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace start_check {
@@ -10,5 +11,9 @@ namespace start_check {
 // "Uid:" line, which lists the real, effective, saved and file-system ids in that order; none
 // when the text holds no such line or its first word is no number.
 std::optional<std::uint32_t> realUserIdInProcessStatus(std::string_view text);
+
+// The value of the variable name in a Linux process's environment text (/proc/PID/environ:
+// NAME=VALUE entries, each ended by a NUL); none when it holds no such entry.
+std::optional<std::string> variableInProcessEnvironment(std::string_view environment, std::string_view name);
 
 }  // namespace start_check

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(ProcessStatus, TheRealUserIdOfTheUidLine) {
@@ -19,6 +21,25 @@ TEST(ProcessStatus, TheRealUserIdOfTheUidLine) {
       {"", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(start_check::realUserIdInProcessStatus(c.text), c.uid) << c.text;
+}
+
+TEST(ProcessStatus, AVariableOfTheEnvironmentText) {
+  using namespace std::string_literals;
+  const std::string environment = "PWDX=/not\0HOME=/home/ann\0PWD=/games/tarn\0EMPTY=\0NOEQUALS\0LAST=end"s;
+  const struct {
+    const char* name;
+    std::optional<std::string> value;
+  } cases[] = {
+      {"PWD", "/games/tarn"},  // not the longer name it begins
+      {"HOME", "/home/ann"},
+      {"EMPTY", ""},           // set, to nothing
+      {"LAST", "end"},         // no NUL after the last entry
+      {"NOEQUALS", std::nullopt},
+      {"MISSING", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(start_check::variableInProcessEnvironment(environment, c.name), c.value) << c.name;
+  EXPECT_EQ(start_check::variableInProcessEnvironment("", "PWD"), std::nullopt);
 }
 
 }  // namespace
