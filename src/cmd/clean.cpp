@@ -26,10 +26,20 @@ namespace {
 // the system's own folders, saves), of a start that is not the folder the process stands in,
 // or of one that cannot be checked, is refused: the reason goes to standard error and the
 // process ends with status 1, touching nothing.
+start_check::Verdict judgedStart(const platform::StartFolder& start, const platform::ProcessFacts& facts) {
+  {
+    platform::StartCheckSources sources(start, facts, platform::ChainComparison::statusFirst);
+    const start_check::Verdict verdict = start_check::judgeStart(sources.sources());
+    if (sources.chainsUnchanged()) return verdict;
+  }
+  // A folder of the chain changed while it was judged: what the statuses told may not hold.
+  platform::StartCheckSources sources(start, facts, platform::ChainComparison::identityOnly);
+  return start_check::judgeStart(sources.sources());
+}
+
 void startFolderGuard(const platform::StartFolder& start, const platform::ProcessFacts& facts) {
   if (start.path().empty()) return;  // nothing would be swept
-  platform::StartCheckSources sources(start, facts);
-  const start_check::Verdict verdict = start_check::judgeStart(sources.sources());
+  const start_check::Verdict verdict = judgedStart(start, facts);
   if (!start_check::refuses(verdict)) return;
   // A start Wine could not enter is named as the player knows it, by its Linux path.
   const std::string& named = start.unenterable().value_or(start.path());

@@ -12,14 +12,19 @@ struct StartCheckSources::Systems {
   WindowsFolders windows;
   std::optional<WineLinuxHost> host;
 
-  Systems(const StartFolder& start, const ProcessFacts& facts) : windows(start, facts.underWine) {
-    if (facts.underWine) host.emplace(start);
+  Systems(const StartFolder& start, const ProcessFacts& facts, ChainComparison comparison)
+      : windows(start, facts.underWine, comparison == ChainComparison::statusFirst) {
+    if (facts.underWine) host.emplace(start, comparison == ChainComparison::statusFirst);
   }
 };
 
-StartCheckSources::StartCheckSources(const StartFolder& start, const ProcessFacts& facts)
-    : systems_(std::make_unique<Systems>(start, facts)) {}
+StartCheckSources::StartCheckSources(const StartFolder& start, const ProcessFacts& facts, ChainComparison comparison)
+    : systems_(std::make_unique<Systems>(start, facts, comparison)) {}
 StartCheckSources::~StartCheckSources() = default;
+
+bool StartCheckSources::chainsUnchanged() const {
+  return systems_->windows.chainUnchanged() && (!systems_->host || systems_->host->chainUnchanged());
+}
 
 start_check::Sources StartCheckSources::sources() {
   return {systems_->host ? &*systems_->host : nullptr, &systems_->windows};

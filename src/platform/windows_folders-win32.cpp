@@ -127,6 +127,11 @@ Answer<start_check::FolderChain> WindowsFolders::startChain() {
   for (std::optional<std::string> folder = path; folder; folder = text::parentByText(*folder)) {
     const bool isStart = chain.folders.empty();
     chain.folders.push_back({*folder, isStart ? start_.identity() : identifyFolder(*folder)});
+    if (byStatus_ && isStart && start_.handle()) {
+      statuses_.addHeld(reinterpret_cast<HANDLE>(*start_.handle()));  // the folder its identity is
+    } else if (byStatus_) {
+      statuses_.add(widePath(*folder));
+    }
     if (chain.folders.size() > chain.names.size()) break;
   }
   chain.alsoKnownAs.push_back(start_.path());
@@ -142,7 +147,10 @@ void WindowsFolders::nameFolders(start_check::NamedFolderList& folders) {
   addRecordedPersonalFolders(folders);
 }
 
-std::optional<start_check::FolderIdentity> WindowsFolders::identify(const std::string& path) { return identifyFolder(path); }
+std::optional<start_check::FolderIdentity> WindowsFolders::identify(const std::string& path) {
+  if (byStatus_ && statuses_.isNoneOfTheChain(widePath(path))) return start_check::FolderIdentity{"none of the chain: " + path};
+  return identifyFolder(path);
+}
 
 Answer<bool> WindowsFolders::holds(const std::string& folder, std::span<const start_check::Entry> entries, bool) {
   return holdsEntries(folder, entries);

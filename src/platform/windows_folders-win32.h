@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/chain_statuses-win32.h"
 #include "platform/start_folder.h"
 #include "start_check/windows_system.h"
 
@@ -12,7 +13,10 @@ namespace platform {
 // folder gone, a variable unset) never removes what another source gives.
 class WindowsFolders : public start_check::WindowsSystem {
  public:
-  WindowsFolders(const StartFolder& start, bool underWine) : start_(start), underWine_(underWine) {}
+  // byStatus: under Wine, a named folder whose status is none of the chain's folders' is none
+  // of them (see ChainStatuses).
+  WindowsFolders(const StartFolder& start, bool underWine, bool byStatus)
+      : start_(start), underWine_(underWine), byStatus_(underWine && byStatus) {}
 
   start_check::Answer<start_check::FolderChain> startChain() override;
   void nameFolders(start_check::NamedFolderList& folders) override;
@@ -20,10 +24,14 @@ class WindowsFolders : public start_check::WindowsSystem {
   start_check::Answer<bool> holds(const std::string& folder, std::span<const start_check::Entry> entries, bool) override;
   bool runsUnderWine() override { return underWine_; }
   std::optional<start_check::WineStartProblem> wineStartProblem() override;
+  // True when the chain's folders are unchanged since their statuses told folders apart.
+  bool chainUnchanged() const { return statuses_.unchanged(); }
 
  private:
   const StartFolder& start_;
   bool underWine_;
+  bool byStatus_;
+  ChainStatuses statuses_;
 };
 
 // Whether the folder at a Windows path holds every one of entries, names in any letter case; an

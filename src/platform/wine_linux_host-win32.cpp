@@ -58,7 +58,9 @@ std::vector<start_check::ChainFolder> WineLinuxHost::foldersUpFrom(const std::st
 // when the inode of a chain's folder is not known.
 std::optional<start_check::FolderIdentity> WineLinuxHost::identityAt(const std::string& linuxPath) {
   if (!chain().value()) return std::nullopt;  // nothing to compare with
-  const HANDLE opened = openToQuery(wideText(linuxHostPath(linuxPath)));
+  const std::wstring at = wideText(linuxHostPath(linuxPath));
+  if (byStatus_ && statuses_.isNoneOfTheChain(at)) return start_check::FolderIdentity{"none of the chain: " + linuxPath};
+  const HANDLE opened = openToQuery(at);
   if (opened == INVALID_HANDLE_VALUE) return std::nullopt;
   const Handle folder(opened);
   const std::optional<std::uint64_t> inode = hostInodeOf(folder.get());
@@ -81,6 +83,12 @@ const Answer<start_check::FolderChain>& WineLinuxHost::chain() {
   // Wine's name for the start must lead to the very folder held, or the host's view is of another one.
   if (!path || !held || chain.folders.empty() || chain.folders[0].identity != held) {
     return chain_.emplace(Answer<start_check::FolderChain>::unknown("Wine does not name its Linux path"));
+  }
+  if (byStatus_) {
+    statuses_.addHeld(reinterpret_cast<HANDLE>(*start_.handle()));  // the folder its path led to
+    for (auto above = chain.folders.begin() + 1; above != chain.folders.end(); ++above) {
+      statuses_.add(wideText(linuxHostPath(above->path)));
+    }
   }
   chain.names = text::namesSeparatedBy(*path, "/");
   if (const std::optional<std::string> named = environment("PWD"); named && named->starts_with('/')) {

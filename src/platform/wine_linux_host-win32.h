@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/chain_statuses-win32.h"
 #include "platform/start_folder.h"
 #include "start_check/linux_host.h"
 #include "start_check/mount_info.h"
@@ -18,7 +19,9 @@ namespace platform {
 // inode, as the Linux program knows them.
 class WineLinuxHost : public start_check::LinuxHost {
  public:
-  explicit WineLinuxHost(const StartFolder& start) : start_(start) {}
+  // byStatus: a named folder whose status is none of the chain's folders' is none of them (see
+  // ChainStatuses).
+  WineLinuxHost(const StartFolder& start, bool byStatus) : start_(start), byStatus_(byStatus) {}
 
   start_check::Answer<start_check::FolderChain> startChain() override;
   std::vector<start_check::ChainFolder> foldersAbove(const std::string& path) override;
@@ -31,6 +34,8 @@ class WineLinuxHost : public start_check::LinuxHost {
   start_check::Answer<std::string> fileText(const std::string& path) override;
   std::optional<std::string> environment(const char* name) override;
   start_check::Answer<std::uint32_t> userId() override;
+  // True when the chain's folders are unchanged since their statuses told folders apart.
+  bool chainUnchanged() const { return statuses_.unchanged(); }
 
  private:
   const start_check::Answer<start_check::FolderChain>& chain();
@@ -39,6 +44,8 @@ class WineLinuxHost : public start_check::LinuxHost {
   std::vector<start_check::ChainFolder> foldersUpFrom(const std::string& path);
 
   const StartFolder& start_;
+  bool byStatus_;
+  ChainStatuses statuses_;
   std::optional<start_check::Answer<start_check::FolderChain>> chain_;
   std::optional<std::optional<std::vector<start_check::Mount>>> mounts_;
   std::vector<std::uint64_t> chainMounts_;

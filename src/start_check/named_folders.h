@@ -13,6 +13,8 @@
 namespace start_check {
 
 // What tells what the folder at a path is known by, links followed; none when it cannot tell.
+// An identity is only ever compared with those of the start's chain, so a folder the source
+// knows to be none of the chain's folders may be given one of its own that equals none of them.
 class FolderIdentifier {
  public:
   virtual ~FolderIdentifier() = default;
