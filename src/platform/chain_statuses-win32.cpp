@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/final_path-win32.h"
+#include "platform/nt_handle-win32.h"
+
 namespace platform {
 namespace {
 
@@ -25,21 +28,65 @@ std::optional<FolderStatus> folderStatusOf(HANDLE folder) {
                       basic.LastWriteTime.QuadPart};
 }
 
-void ChainStatuses::add(const std::wstring& path) { chain_.push_back({path, nullptr, folderStatusAt(path)}); }
+std::optional<start_check::FolderIdentity> ChainStatuses::identityAt(const std::wstring& path) const {
+  const HANDLE opened = openToQuery(path);
+  if (opened == INVALID_HANDLE_VALUE) return std::nullopt;
+  const Handle folder(opened);
+  return identify_(folder.get());
+}
 
-void ChainStatuses::addHeld(HANDLE folder) { chain_.push_back({{}, folder, folderStatusOf(folder)}); }
+void ChainStatuses::addHeld(HANDLE folder, std::optional<start_check::FolderIdentity> identity) {
+  chain_.push_back({{}, folder, folderStatusOf(folder), identity, identity});
+}
 
-bool ChainStatuses::isNoneOfTheChain(const std::wstring& path) const {
-  if (chain_.empty()) return false;
-  if (std::any_of(chain_.begin(), chain_.end(), [](const Recorded& folder) { return !folder.status; })) return false;
+std::optional<start_check::FolderIdentity> ChainStatuses::addHeld(HANDLE folder) {
+  return add(Folder{{}, folder, folderStatusOf(folder), std::nullopt, std::nullopt});
+}
+
+std::optional<start_check::FolderIdentity> ChainStatuses::add(const std::wstring& path) {
+  return add(Folder{path, nullptr, folderStatusAt(path), std::nullopt, std::nullopt});
+}
+
+std::optional<start_check::FolderIdentity> ChainStatuses::add(Folder folder) {
+  if (folder.status) {
+    folder.given = start_check::FolderIdentity{"chain folder " + std::to_string(chain_.size())};
+  } else {
+    folder.own.emplace(identityNow(folder));  // nothing to tell it apart by
+    folder.given = *folder.own;
+  }
+  chain_.push_back(std::move(folder));
+  return chain_.back().given;
+}
+
+std::optional<start_check::FolderIdentity> ChainStatuses::identityNow(const Folder& folder) const {
+  return folder.held ? identify_(folder.held) : identityAt(folder.path);
+}
+
+const std::optional<start_check::FolderIdentity>& ChainStatuses::ownIdentity(Folder& folder) {
+  if (!folder.own) {
+    folder.own.emplace(identityNow(folder));
+    ownUntold_ = ownUntold_ || !*folder.own;  // it was given one, as if it could be told
+  }
+  return *folder.own;
+}
+
+std::optional<start_check::FolderIdentity> ChainStatuses::identify(const std::wstring& path, const std::string& named) {
   const std::optional<FolderStatus> status = folderStatusAt(path);
-  if (!status) return false;
-  return std::none_of(chain_.begin(), chain_.end(), [&](const Recorded& folder) { return folder.status == status; });
+  const auto maybeIt = [&](const Folder& folder) { return !status || !folder.status || folder.status == status; };
+  if (std::none_of(chain_.begin(), chain_.end(), maybeIt)) return start_check::FolderIdentity{"none of the chain: " + named};
+  const std::optional<start_check::FolderIdentity> own = identityAt(path);
+  if (!own) return std::nullopt;
+  for (Folder& folder : chain_) {
+    if (maybeIt(folder) && ownIdentity(folder) == own) return folder.given;
+  }
+  return own;
 }
 
 bool ChainStatuses::unchanged() const {
-  return std::all_of(chain_.begin(), chain_.end(),
-                     [](const Recorded& folder) { return folder.now() == folder.status; });
+  if (ownUntold_) return false;
+  return std::all_of(chain_.begin(), chain_.end(), [](const Folder& folder) {
+    return (folder.held ? folderStatusOf(folder.held) : folderStatusAt(folder.path)) == folder.status;
+  });
 }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "start_check/folder_identity.h"
+
 namespace platform {
 
 // What Wine tells of a folder from its path alone, with no round trip to its server: whether
@@ -23,30 +25,50 @@ struct FolderStatus {
 std::optional<FolderStatus> folderStatusAt(const std::wstring& path);
 std::optional<FolderStatus> folderStatusOf(HANDLE folder);
 
-// Under Wine the identity of a folder costs round trips to its server (an open, and for its
-// device a question to its mount manager), and nearly every folder the start check names is
-// none of the start's chain. The statuses of the chain's folders tell such a folder apart
-// cheaply: one whose status differs from each of them is none of them, provided none of them
-// changed meanwhile, which unchanged() tells once the judgement is made.
+// The start's chain as Wine's statuses tell it apart from the folders the start check names.
+// Under Wine an identity costs round trips to Wine's server (an open, a name, for a device a
+// question to its mount manager), and nearly every folder named is none of the chain's. A
+// folder whose status differs from each chain folder's is none of them, provided none of them
+// changed meanwhile (unchanged() tells, once the judgement is made). So a chain's folder is
+// given a stand-in identity, and its own is asked only once a folder of the same status is
+// named; the identities of the folders named are asked only for those.
 class ChainStatuses {
  public:
-  // A folder of the chain, by the path its identity is asked at, or held open.
-  void add(const std::wstring& path);
-  void addHeld(HANDLE folder);
-  // True when the folder at path is certainly none of the chain's; false when it may be one,
-  // or the chain's statuses are not all known.
-  bool isNoneOfTheChain(const std::wstring& path) const;
-  // True when each chain folder's status is still the one recorded (none recorded: true).
+  // identifyOpen: what an open folder is known by, as the chain's own folders are.
+  using Identifier = std::optional<start_check::FolderIdentity> (*)(HANDLE folder);
+  explicit ChainStatuses(Identifier identifyOpen) : identify_(identifyOpen) {}
+
+  // A folder of the chain held open whose identity is known.
+  void addHeld(HANDLE folder, std::optional<start_check::FolderIdentity> identity);
+  // A folder of the chain held open, or at path: the identity the chain gives it.
+  std::optional<start_check::FolderIdentity> addHeld(HANDLE folder);
+  std::optional<start_check::FolderIdentity> add(const std::wstring& path);
+
+  // What the folder at path is known by beside the chain (the chain's identity for a chain's
+  // folder; one that equals none of the chain's, named after named, for a folder whose status
+  // is none of theirs); none when it cannot be told.
+  std::optional<start_check::FolderIdentity> identify(const std::wstring& path, const std::string& named);
+
+  // True when each chain folder's status is still the one recorded, and each one's own
+  // identity, once asked, could be told: what the statuses told holds.
   bool unchanged() const;
 
  private:
-  struct Recorded {
+  struct Folder {
     std::wstring path;
     HANDLE held;  // or nullptr: asked at path
     std::optional<FolderStatus> status;
-    std::optional<FolderStatus> now() const { return held ? folderStatusOf(held) : folderStatusAt(path); }
+    std::optional<start_check::FolderIdentity> given;  // what the chain gives it
+    std::optional<std::optional<start_check::FolderIdentity>> own;  // once known
   };
-  std::vector<Recorded> chain_;
+  std::optional<start_check::FolderIdentity> add(Folder folder);
+  const std::optional<start_check::FolderIdentity>& ownIdentity(Folder& folder);
+  std::optional<start_check::FolderIdentity> identityAt(const std::wstring& path) const;
+  std::optional<start_check::FolderIdentity> identityNow(const Folder& folder) const;
+
+  Identifier identify_;
+  std::vector<Folder> chain_;
+  bool ownUntold_ = false;
 };
 
 }  // namespace platform

@@ -133,22 +133,13 @@ std::optional<start_check::FolderIdentity> hostIdentityOf(HANDLE folder) {
   return start_check::FolderIdentity{std::move(key)};
 }
 
-namespace {
-
-bool isSameFile(HANDLE a, HANDLE b) {
-  const std::optional<start_check::FolderIdentity> first = hostIdentityOf(a);
-  return first && first == hostIdentityOf(b);
-}
-
-}  // namespace
-
 // The kernel's own link to a process's working directory leads to that very folder, not to a
 // path: opening it reaches the folder the program stands in, whatever its name.
 bool isHostWorkingDirectory(HANDLE folder) {
   const std::optional<ProcessFolder>& own = ownProcess();
   if (!own) return false;
   const Handle standing = openByNtName(own->entry(L"cwd").c_str());
-  return standing.get() && isSameFile(folder, standing.get());
+  return standing.get() && isSameHostFolder(folder, standing.get());
 }
 
 // Wine's name for an open entry, "\\??\\Z:\\..." at any length: the system's final path of it
@@ -219,6 +210,17 @@ std::optional<std::string> hostMountTablePath() {
   const std::optional<ProcessFolder>& own = ownProcess();
   if (!own) return std::nullopt;
   return own->linuxPath + "/mountinfo";
+}
+
+// Wine names an open entry by the host's path of what it opened, links resolved: two folders
+// of one path and one inode are one folder (two file systems cannot both be at that path
+// without a mount changing in between), and the question costs Wine no word with its mount
+// manager, unlike the folder's device.
+bool isSameHostFolder(HANDLE a, HANDLE b) {
+  const std::optional<std::uint64_t> inode = hostInodeOf(a);
+  if (!inode || inode != hostInodeOf(b)) return false;
+  const std::optional<std::wstring> name = ntNameOf(a);
+  return name && name == ntNameOf(b);
 }
 
 std::optional<std::uint64_t> hostInodeOf(HANDLE folder) {

@@ -46,6 +46,10 @@ std::optional<std::vector<start_check::Mount>> hostMounts();
 // none when Wine cannot tell.
 std::optional<start_check::FolderIdentity> hostIdentityOf(HANDLE folder);
 
+// True when two open folders are one folder of the host; false when they are not, or that
+// cannot be told.
+bool isSameHostFolder(HANDLE a, HANDLE b);
+
 // The host's inode of an open folder: cheap to ask, unlike its device (Wine asks its mount
 // manager for that); none when Wine cannot tell.
 std::optional<std::uint64_t> hostInodeOf(HANDLE folder);

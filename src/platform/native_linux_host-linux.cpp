@@ -250,7 +250,7 @@ std::optional<start_check::FolderIdentity> NativeLinuxHost::identify(const std::
 std::optional<std::string> NativeLinuxHost::resolvedNear(const std::string& path) { return physicalNear(path); }
 
 // One reading of the folder: the type each entry lists with tells a link, without a look-up each.
-std::vector<std::string> NativeLinuxHost::linksIn(const std::string& folder) {
+std::vector<std::string> NativeLinuxHost::linksAmong(const std::string& folder, std::span<const std::string> names) {
   std::vector<std::string> links;
   DIR* listing = opendir(folder.c_str());
   if (!listing) return links;
@@ -259,7 +259,7 @@ std::vector<std::string> NativeLinuxHost::linksIn(const std::string& folder) {
     const bool link = entry->d_type == DT_LNK ||
                       (entry->d_type == DT_UNKNOWN && fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
                        S_ISLNK(status.st_mode));
-    if (link) links.emplace_back(entry->d_name);
+    if (link && std::find(names.begin(), names.end(), entry->d_name) != names.end()) links.emplace_back(entry->d_name);
   }
   closedir(listing);
   return links;

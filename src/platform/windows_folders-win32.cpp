@@ -6,6 +6,7 @@
 
 #include "platform/absolute_folder-win32.h"
 #include "platform/final_path-win32.h"
+#include "platform/folder_identity-win32.h"
 #include "platform/folder_identity.h"
 #include "platform/folder_path.h"
 #include "platform/lookalike_folders.h"
@@ -114,6 +115,11 @@ void addProfiles(start_check::NamedFolderList& folders) {
 
 }  // namespace
 
+WindowsFolders::WindowsFolders(const StartFolder& start, bool underWine, bool byStatus)
+    : start_(start), underWine_(underWine) {
+  if (underWine && byStatus && start.handle()) statuses_.emplace(identifyOpenFolder);
+}
+
 // The start as the system resolves it, with each folder above it up to its drive's root.
 Answer<start_check::FolderChain> WindowsFolders::startChain() {
   const std::optional<std::string> resolved = resolvedPath(start_.path());
@@ -126,12 +132,14 @@ Answer<start_check::FolderChain> WindowsFolders::startChain() {
   chain.names = text::namesSeparatedBy(std::string_view(path).substr(std::min(root.size(), path.size())), "\\");
   for (std::optional<std::string> folder = path; folder; folder = text::parentByText(*folder)) {
     const bool isStart = chain.folders.empty();
-    chain.folders.push_back({*folder, isStart ? start_.identity() : identifyFolder(*folder)});
-    if (byStatus_ && isStart && start_.handle()) {
-      statuses_.addHeld(reinterpret_cast<HANDLE>(*start_.handle()));  // the folder its identity is
-    } else if (byStatus_) {
-      statuses_.add(widePath(*folder));
+    std::optional<start_check::FolderIdentity> identity;
+    if (isStart) {
+      identity = start_.identity();
+      if (statuses_) statuses_->addHeld(reinterpret_cast<HANDLE>(*start_.handle()), identity);  // the folder it is
+    } else {
+      identity = statuses_ ? statuses_->add(widePath(*folder)) : identifyFolder(*folder);
     }
+    chain.folders.push_back({*folder, std::move(identity)});
     if (chain.folders.size() > chain.names.size()) break;
   }
   chain.alsoKnownAs.push_back(start_.path());
@@ -148,8 +156,7 @@ void WindowsFolders::nameFolders(start_check::NamedFolderList& folders) {
 }
 
 std::optional<start_check::FolderIdentity> WindowsFolders::identify(const std::string& path) {
-  if (byStatus_ && statuses_.isNoneOfTheChain(widePath(path))) return start_check::FolderIdentity{"none of the chain: " + path};
-  return identifyFolder(path);
+  return statuses_ ? statuses_->identify(widePath(path), path) : identifyFolder(path);
 }
 
 Answer<bool> WindowsFolders::holds(const std::string& folder, std::span<const start_check::Entry> entries, bool) {

@@ -15,8 +15,7 @@ class WindowsFolders : public start_check::WindowsSystem {
  public:
   // byStatus: under Wine, a named folder whose status is none of the chain's folders' is none
   // of them (see ChainStatuses).
-  WindowsFolders(const StartFolder& start, bool underWine, bool byStatus)
-      : start_(start), underWine_(underWine), byStatus_(underWine && byStatus) {}
+  WindowsFolders(const StartFolder& start, bool underWine, bool byStatus);
 
   start_check::Answer<start_check::FolderChain> startChain() override;
   void nameFolders(start_check::NamedFolderList& folders) override;
@@ -25,13 +24,12 @@ class WindowsFolders : public start_check::WindowsSystem {
   bool runsUnderWine() override { return underWine_; }
   std::optional<start_check::WineStartProblem> wineStartProblem() override;
   // True when the chain's folders are unchanged since their statuses told folders apart.
-  bool chainUnchanged() const { return statuses_.unchanged(); }
+  bool chainUnchanged() const { return !statuses_ || statuses_->unchanged(); }
 
  private:
   const StartFolder& start_;
   bool underWine_;
-  bool byStatus_;
-  ChainStatuses statuses_;
+  std::optional<ChainStatuses> statuses_;  // when folders are told apart by status
 };
 
 // Whether the folder at a Windows path holds every one of entries, names in any letter case; an

@@ -30,6 +30,14 @@ std::optional<start_check::FolderIdentity> chainIdentityAt(const std::string& li
   return hostIdentityOf(folder.get());
 }
 
+// True when the Linux path leads to the folder held.
+bool leadsTo(const std::string& linuxPath, HANDLE held) {
+  const HANDLE opened = openToQuery(wideText(linuxHostPath(linuxPath)));
+  if (opened == INVALID_HANDLE_VALUE) return false;
+  const Handle folder(opened);
+  return isSameHostFolder(folder.get(), held);
+}
+
 // The host's Linux path of a folder Wine reaches at a Windows path, its links resolved: Wine
 // names the folder it opened by the drive that reaches it, and that name by the Linux path.
 std::optional<std::string> hostResolved(const std::string& windowsPath) {
@@ -40,7 +48,45 @@ std::optional<std::string> hostResolved(const std::string& windowsPath) {
   return text::lexicallyNormal(*unixPath);
 }
 
+// A name Wine reaches below "\\?\unix" by the very text the host names it by: printable ASCII
+// with none of the characters Wine reads otherwise (a separator, a wildcard, one Windows names
+// forbid), and no dot or space at its end.
+bool isPlainHostName(std::string_view name) {
+  constexpr std::string_view kReadOtherwise = "\\/:*?\"<>|";
+  if (name.empty() || name == "." || name == ".." || name.back() == '.' || name.back() == ' ') return false;
+  return std::all_of(name.begin(), name.end(), [&](char c) {
+    return c >= 0x20 && c < 0x7f && kReadOtherwise.find(c) == std::string_view::npos;
+  });
+}
+
+// What Wine's status of the entry at a Linux path tells, links not followed for the reparse
+// point: no round trip to its server.
+DWORD hostAttributesAt(const std::string& linuxPath) { return GetFileAttributesW(wideText(linuxHostPath(linuxPath)).c_str()); }
+
+// The path Wine resolves a plain path to when no folder on it is a link, asked of each by its
+// status: itself, named through the drive that reaches it as Wine names the folders it opens.
+// None when that does not hold or cannot be told.
+std::optional<std::string> resolvedWithoutLinks(const std::string& path) {
+  if (text::lexicallyNormal(path) != path) return std::nullopt;
+  for (std::optional<std::string> folder = path; folder && *folder != "/"; folder = text::parentByText(*folder)) {
+    if (!isPlainHostName(std::string_view(*folder).substr(folder->rfind('/') + 1))) return std::nullopt;
+    const DWORD attributes = hostAttributesAt(*folder);
+    const bool plainFolder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                             !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    if (!plainFolder) return std::nullopt;
+  }
+  const std::optional<std::wstring> named = hostNtName(path);  // "\??\Z:\..."
+  if (!named || !named->starts_with(L"\\??\\")) return std::nullopt;
+  const std::optional<std::string> unixPath = linuxPathOf("\\\\?\\" + narrowText(named->data() + 4, named->size() - 4));
+  if (!unixPath || !unixPath->starts_with('/')) return std::nullopt;
+  return text::lexicallyNormal(*unixPath);
+}
+
 }  // namespace
+
+WineLinuxHost::WineLinuxHost(const StartFolder& start, bool byStatus) : start_(start) {
+  if (byStatus && start.handle()) statuses_.emplace(hostIdentityOf);
+}
 
 // The folder at path and each one above it by its text, with what the host knows each by.
 std::vector<start_check::ChainFolder> WineLinuxHost::foldersUpFrom(const std::string& path) {
@@ -59,7 +105,7 @@ std::vector<start_check::ChainFolder> WineLinuxHost::foldersUpFrom(const std::st
 std::optional<start_check::FolderIdentity> WineLinuxHost::identityAt(const std::string& linuxPath) {
   if (!chain().value()) return std::nullopt;  // nothing to compare with
   const std::wstring at = wideText(linuxHostPath(linuxPath));
-  if (byStatus_ && statuses_.isNoneOfTheChain(at)) return start_check::FolderIdentity{"none of the chain: " + linuxPath};
+  if (statuses_) return statuses_->identify(at, linuxPath);
   const HANDLE opened = openToQuery(at);
   if (opened == INVALID_HANDLE_VALUE) return std::nullopt;
   const Handle folder(opened);
@@ -71,30 +117,25 @@ std::optional<start_check::FolderIdentity> WineLinuxHost::identityAt(const std::
   return hostIdentityOf(folder.get());
 }
 
+// Wine's name for the start must lead to the very folder held, or the host's view is of another one.
 const Answer<start_check::FolderChain>& WineLinuxHost::chain() {
   if (chain_) return *chain_;
+  const HANDLE held = start_.handle() ? reinterpret_cast<HANDLE>(*start_.handle()) : nullptr;
   const std::optional<std::string> path = hostResolved(start_.path());
-  const std::optional<start_check::FolderIdentity> held =
-      start_.handle() ? hostIdentityOf(reinterpret_cast<HANDLE>(*start_.handle())) : std::nullopt;
+  std::optional<start_check::FolderIdentity> identity;
+  if (held && path && leadsTo(*path, held)) identity = statuses_ ? statuses_->addHeld(held) : hostIdentityOf(held);
+  if (!identity) return chain_.emplace(Answer<start_check::FolderChain>::unknown("Wine does not name its Linux path"));
   start_check::FolderChain chain;
-  for (std::optional<std::string> folder = path; folder; folder = text::parentByText(*folder)) {
-    chain.folders.push_back({*folder, chainIdentityAt(*folder, chainInodes_)});
-  }
-  // Wine's name for the start must lead to the very folder held, or the host's view is of another one.
-  if (!path || !held || chain.folders.empty() || chain.folders[0].identity != held) {
-    return chain_.emplace(Answer<start_check::FolderChain>::unknown("Wine does not name its Linux path"));
-  }
-  if (byStatus_) {
-    statuses_.addHeld(reinterpret_cast<HANDLE>(*start_.handle()));  // the folder its path led to
-    for (auto above = chain.folders.begin() + 1; above != chain.folders.end(); ++above) {
-      statuses_.add(wideText(linuxHostPath(above->path)));
-    }
+  chain.folders.push_back({*path, identity});
+  chainInodes_.push_back(hostInodeOf(held));
+  for (std::optional<std::string> folder = text::parentByText(*path); folder; folder = text::parentByText(*folder)) {
+    chain.folders.push_back(
+        {*folder, statuses_ ? statuses_->add(wideText(linuxHostPath(*folder))) : chainIdentityAt(*folder, chainInodes_)});
   }
   chain.names = text::namesSeparatedBy(*path, "/");
   if (const std::optional<std::string> named = environment("PWD"); named && named->starts_with('/')) {
     const std::string plain = text::lexicallyNormal(*named);
-    std::vector<std::optional<std::uint64_t>> inodes;
-    if (plain != *path && chainIdentityAt(plain, inodes) == held) chain.alsoKnownAs.push_back(plain);
+    if (plain != *path && leadsTo(plain, held)) chain.alsoKnownAs.push_back(plain);
   }
   return chain_.emplace(Answer<start_check::FolderChain>::of(std::move(chain)));
 }
@@ -137,18 +178,30 @@ std::optional<start_check::FolderIdentity> WineLinuxHost::identify(const std::st
 
 std::optional<std::string> WineLinuxHost::resolvedNear(const std::string& path) {
   if (!path.starts_with('/') || !isNear(path)) return std::nullopt;
+  if (std::optional<std::string> resolved = resolvedWithoutLinks(path)) return resolved;
   return hostResolved(linuxHostPath(path));
 }
 
-// Wine lists a Unix link to a folder as a reparse point.
-std::vector<std::string> WineLinuxHost::linksIn(const std::string& folder) {
+// Wine gives a Unix link to a folder as a reparse point. The entries of a few names are asked
+// each by their status, which costs Wine no round trip; a folder of many names is listed.
+std::vector<std::string> WineLinuxHost::linksAmong(const std::string& folder, std::span<const std::string> names) {
+  constexpr std::size_t kNamesAskedEach = 32;
   std::vector<std::string> links;
   if (!isNear(folder)) return links;
+  if (names.size() <= kNamesAskedEach && std::all_of(names.begin(), names.end(), isPlainHostName)) {
+    for (const std::string& name : names) {
+      const DWORD attributes = hostAttributesAt(text::joinedPath(folder, name));
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) links.push_back(name);
+    }
+    return links;
+  }
   WIN32_FIND_DATAW found;
   const HANDLE listing = FindFirstFileW(wideText(linuxHostPath(text::joinedPath(folder, "*"))).c_str(), &found);
   if (listing == INVALID_HANDLE_VALUE) return links;
   do {
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) links.push_back(narrowText(found.cFileName));
+    std::string name = narrowText(found.cFileName);
+    const bool named = std::find(names.begin(), names.end(), name) != names.end();
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && named) links.push_back(std::move(name));
   } while (FindNextFileW(listing, &found));
   FindClose(listing);
   return links;

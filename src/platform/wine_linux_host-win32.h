@@ -21,13 +21,13 @@ class WineLinuxHost : public start_check::LinuxHost {
  public:
   // byStatus: a named folder whose status is none of the chain's folders' is none of them (see
   // ChainStatuses).
-  WineLinuxHost(const StartFolder& start, bool byStatus) : start_(start), byStatus_(byStatus) {}
+  WineLinuxHost(const StartFolder& start, bool byStatus);
 
   start_check::Answer<start_check::FolderChain> startChain() override;
   std::vector<start_check::ChainFolder> foldersAbove(const std::string& path) override;
   std::optional<start_check::FolderIdentity> identify(const std::string& path) override;
   std::optional<std::string> resolvedNear(const std::string& path) override;
-  std::vector<std::string> linksIn(const std::string& folder) override;
+  std::vector<std::string> linksAmong(const std::string& folder, std::span<const std::string> names) override;
   start_check::Answer<bool> holds(const std::string& folder, std::span<const start_check::Entry> entries,
                                   bool anyCase) override;
   start_check::Answer<start_check::StartMount> startMount() override;
@@ -35,7 +35,7 @@ class WineLinuxHost : public start_check::LinuxHost {
   std::optional<std::string> environment(const char* name) override;
   start_check::Answer<std::uint32_t> userId() override;
   // True when the chain's folders are unchanged since their statuses told folders apart.
-  bool chainUnchanged() const { return statuses_.unchanged(); }
+  bool chainUnchanged() const { return !statuses_ || statuses_->unchanged(); }
 
  private:
   const start_check::Answer<start_check::FolderChain>& chain();
@@ -44,8 +44,7 @@ class WineLinuxHost : public start_check::LinuxHost {
   std::vector<start_check::ChainFolder> foldersUpFrom(const std::string& path);
 
   const StartFolder& start_;
-  bool byStatus_;
-  ChainStatuses statuses_;
+  std::optional<ChainStatuses> statuses_;  // when folders are told apart by status
   std::optional<start_check::Answer<start_check::FolderChain>> chain_;
   std::optional<std::optional<std::vector<start_check::Mount>>> mounts_;
   std::vector<std::uint64_t> chainMounts_;

@@ -38,9 +38,9 @@ class LinuxHost : public FolderIdentifier, public FolderContents {
   // The path of the folder at path with its links resolved, when it lies near as above.
   virtual std::optional<std::string> resolvedNear(const std::string& path) = 0;
 
-  // The names of the entries of a folder (one that lies near, with its links resolved) that
-  // are links to folders; none when it cannot be listed.
-  virtual std::vector<std::string> linksIn(const std::string& folder) = 0;
+  // Those of names whose entries in a folder (one that lies near, with its links resolved) are
+  // links to folders; none when that cannot be told.
+  virtual std::vector<std::string> linksAmong(const std::string& folder, std::span<const std::string> names) = 0;
 
   // holds(folder, entries, anyCase) for a folder of the start's chain; see FolderContents.
 

@@ -1,6 +1,7 @@
 #include "start_check/linux_host_folders.h"
 
 #include <algorithm>
+#include <span>
 
 #include "start_check/password_file.h"
 #include "start_check/rule_matching.h"
@@ -193,30 +194,29 @@ OtherHomes judgeOtherHomes(Findings& findings, const FolderChain& chain, const s
   std::vector<std::string> startTexts{plain(chain.folders[0].path)};
   for (const std::string& name : chain.alsoKnownAs) startTexts.push_back(plain(name));
   OtherHomes judged;
+  const auto judge = [&](const std::string& text, std::string_view parent, const HomeText& home) {
+    judgeHomeText(judged, text, parent, isAPersonsHome(home.text), onChain, startTexts);
+  };
+  const std::vector<HomeText> texts = homesByFolder(homes);
   std::size_t foldersResolved = 0;
-  std::string_view folder;
-  std::optional<std::string> resolvedFolder;
-  std::vector<std::string> links;
-  for (const HomeText& home : homesByFolder(homes)) {
-    const bool aPersons = isAPersonsHome(home.text);
-    judgeHomeText(judged, home.text, home.parent(), aPersons, onChain, startTexts);
-    if (home.parent() != folder || foldersResolved == 0) {
-      folder = home.parent();
-      resolvedFolder.reset();
-      links.clear();
-      if (foldersResolved++ < kFoldersOfHomesResolved) {
-        resolvedFolder = findings.host().resolvedNear(std::string(folder));
-        if (resolvedFolder) links = findings.host().linksIn(*resolvedFolder);
+  for (auto first = texts.begin(); first != texts.end();) {
+    const std::string_view folder = first->parent();
+    const auto end = std::find_if(first, texts.end(), [&](const HomeText& home) { return home.parent() != folder; });
+    const std::span<const HomeText> inFolder(first, end);
+    first = end;
+    for (const HomeText& home : inFolder) judge(home.text, home.parent(), home);
+    if (foldersResolved++ >= kFoldersOfHomesResolved) continue;
+    const std::optional<std::string> resolved = findings.host().resolvedNear(std::string(folder));
+    if (!resolved) continue;
+    std::vector<std::string> names;
+    for (const HomeText& home : inFolder) names.emplace_back(home.name());
+    const std::vector<std::string> links = findings.host().linksAmong(*resolved, names);
+    for (const HomeText& home : inFolder) {
+      if (*resolved != folder) judge(text::joinedPath(*resolved, home.name()), *resolved, home);
+      if (std::find(links.begin(), links.end(), home.name()) == links.end()) continue;
+      if (const std::optional<std::string> leads = findings.host().resolvedNear(text::joinedPath(*resolved, home.name()))) {
+        judge(*leads, text::parentTextOf(*leads).value_or(""), home);
       }
-    }
-    if (!resolvedFolder) continue;
-    if (*resolvedFolder != folder) {
-      const std::string resolved = text::joinedPath(*resolvedFolder, home.name());
-      judgeHomeText(judged, resolved, *resolvedFolder, aPersons, onChain, startTexts);
-    }
-    if (std::find(links.begin(), links.end(), home.name()) == links.end()) continue;
-    if (const std::optional<std::string> leads = findings.host().resolvedNear(text::joinedPath(*resolvedFolder, home.name()))) {
-      judgeHomeText(judged, *leads, text::parentTextOf(*leads).value_or(""), aPersons, onChain, startTexts);
     }
   }
   return judged;

@@ -138,11 +138,13 @@ std::optional<std::string> MemoryLinuxHost::resolvedNear(const std::string& path
   return physical;
 }
 
-std::vector<std::string> MemoryLinuxHost::linksIn(const std::string& folder) {
+std::vector<std::string> MemoryLinuxHost::linksAmong(const std::string& folder, std::span<const std::string> names) {
   if (isFar(folder)) ADD_FAILURE() << "listed a share that does not answer: " << folder;
   std::vector<std::string> links;
   for (const auto& [path, target] : links_) {
-    if (text::parentByText(path) == folder) links.push_back(path.substr(path.rfind('/') + 1));
+    const std::string name = path.substr(path.rfind('/') + 1);
+    const bool named = std::find(names.begin(), names.end(), name) != names.end();
+    if (text::parentByText(path) == folder && named) links.push_back(name);
   }
   return links;
 }
