@@ -74,6 +74,11 @@ std::optional<start_check::FolderIdentity> ChainStatuses::identify(const std::ws
   const std::optional<FolderStatus> status = folderStatusAt(path);
   const auto maybeIt = [&](const Folder& folder) { return !status || !folder.status || folder.status == status; };
   if (std::none_of(chain_.begin(), chain_.end(), maybeIt)) return start_check::FolderIdentity{"none of the chain: " + named};
+  // The chain's own path, of the same status: the same folder, as its own identity would be
+  // asked at that path too.
+  for (const Folder& folder : chain_) {
+    if (!folder.held && status && folder.status == status && folder.path == path) return folder.given;
+  }
   const std::optional<start_check::FolderIdentity> own = identityAt(path);
   if (!own) return std::nullopt;
   for (Folder& folder : chain_) {

@@ -56,43 +56,69 @@ struct ProcessFolder {
   std::wstring entry(const wchar_t* name) const { return std::wstring(text) + name; }
 };
 
-// The folder of this program's own Linux process. Wine's listing asks the status of each entry
-// from the program's own process, where "self" leads to the program's own entry: the one whose
-// file number is the same.
-std::optional<ProcessFolder> ownProcessFolder() {
+// Calls found with each entry of /proc whose name matches mask (a fresh handle each time: a
+// folder's mask is kept from its first listing): its name and file number. False when /proc
+// cannot be listed.
+template <typename Found>
+bool listProcessEntries(const wchar_t* mask, Found found) {
   const Handle processes = openByNtName(L"\\??\\unix\\proc");
-  if (!processes.get()) return std::nullopt;
+  if (!processes.get()) return false;
+  UNICODE_STRING pattern;
+  RtlInitUnicodeString(&pattern, mask);
   std::vector<ULONGLONG> buffer(64 * 1024 / sizeof(ULONGLONG));
-  std::optional<LONGLONG> self;
-  ProcessFolder own;
-  bool found = false;
-  // Linux lists "self" before the processes; should it not, a second reading finds the entry.
-  for (int reading = 0; reading < 2 && !found; ++reading) {
-    for (BOOLEAN restart = TRUE;; restart = FALSE) {
-      IO_STATUS_BLOCK io;
-      const NTSTATUS status = NtQueryDirectoryFile(processes.get(), nullptr, nullptr, nullptr, &io, buffer.data(),
-                                                   static_cast<ULONG>(buffer.size() * sizeof(ULONGLONG)),
-                                                   FileIdBothDirectoryInformation, FALSE, nullptr, restart);
-      if (status == kNoMoreFiles) break;
-      if (status < 0) return std::nullopt;
-      for (ULONG offset = 0;;) {
-        const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFORMATION*>(
-            reinterpret_cast<const unsigned char*>(buffer.data()) + offset);
-        const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
-        if (name == L"self") {
-          self = entry->FileId.QuadPart;
-        } else if (self && entry->FileId.QuadPart == *self) {
-          if (found || !own.name(name)) return std::nullopt;  // two entries alike: neither is certain
-          found = true;
-        }
-        if (entry->NextEntryOffset == 0) break;
-        offset += entry->NextEntryOffset;
-      }
+  for (BOOLEAN restart = TRUE;; restart = FALSE) {
+    IO_STATUS_BLOCK io;
+    const NTSTATUS status = NtQueryDirectoryFile(processes.get(), nullptr, nullptr, nullptr, &io, buffer.data(),
+                                                 static_cast<ULONG>(buffer.size() * sizeof(ULONGLONG)),
+                                                 FileIdBothDirectoryInformation, FALSE, &pattern, restart);
+    if (status == kNoMoreFiles || status == kNoSuchFile) return true;
+    if (status < 0) return false;
+    for (ULONG offset = 0;;) {
+      const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFORMATION*>(
+          reinterpret_cast<const unsigned char*>(buffer.data()) + offset);
+      found(std::wstring_view(entry->FileName, entry->FileNameLength / sizeof(wchar_t)), entry->FileId.QuadPart);
+      if (entry->NextEntryOffset == 0) break;
+      offset += entry->NextEntryOffset;
     }
-    if (!self) return std::nullopt;
   }
-  if (!found) return std::nullopt;
-  return own;
+}
+
+// Masks of the process ids most likely the program's: it started a moment ago, so its id is
+// near the last one the kernel gave: the hundred or more ids up to it first, then any.
+std::vector<std::wstring> likelyProcessMasks() {
+  std::vector<std::wstring> masks;
+  if (const std::optional<std::uint32_t> last =
+          start_check::lastProcessIdInLoadAverage(linuxHostFileText("/proc/loadavg").value_or(""))) {
+    for (const std::uint32_t id : {*last, *last >= 100 ? *last - 100 : 0}) {
+      std::wstring mask = std::to_wstring(id);
+      mask.replace(mask.size() > 2 ? mask.size() - 2 : 0, 2, mask.size() > 1 ? L"??" : L"?");
+      if (std::find(masks.begin(), masks.end(), mask) == masks.end()) masks.push_back(std::move(mask));
+    }
+  }
+  masks.emplace_back(L"*");
+  return masks;
+}
+
+// The folder of this program's own Linux process. Wine asks the status of each entry listed
+// from the program's own process, where "self" leads to the program's own entry: the one whose
+// file number is the same. Only the ids likely the program's are listed first, as Wine asks
+// the status of every entry a listing gives, hundreds on a desktop.
+std::optional<ProcessFolder> ownProcessFolder() {
+  std::optional<LONGLONG> self;
+  if (!listProcessEntries(L"self", [&](std::wstring_view, LONGLONG number) { self = number; }) || !self) return std::nullopt;
+  for (const std::wstring& mask : likelyProcessMasks()) {
+    std::optional<std::wstring> own;
+    bool twice = false;
+    const bool listed = listProcessEntries(mask.c_str(), [&](std::wstring_view name, LONGLONG number) {
+      if (number != *self || name == L"self") return;
+      twice = twice || own.has_value();
+      own.emplace(name);
+    });
+    if (!listed || twice) return std::nullopt;  // two entries alike: neither is certain
+    ProcessFolder folder;
+    if (own) return folder.name(*own) ? std::optional(folder) : std::nullopt;
+  }
+  return std::nullopt;
 }
 
 // The program's own process is found once: its listing of /proc is the dearest step of a

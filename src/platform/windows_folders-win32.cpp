@@ -121,8 +121,13 @@ WindowsFolders::WindowsFolders(const StartFolder& start, bool underWine, bool by
 }
 
 // The start as the system resolves it, with each folder above it up to its drive's root.
+const std::optional<std::string>& WindowsFolders::resolvedStart() {
+  if (!resolvedStart_) resolvedStart_.emplace(resolvedPath(start_.path()));
+  return *resolvedStart_;
+}
+
 Answer<start_check::FolderChain> WindowsFolders::startChain() {
-  const std::optional<std::string> resolved = resolvedPath(start_.path());
+  const std::optional<std::string>& resolved = resolvedStart();
   if (!resolved) return Answer<start_check::FolderChain>::unknown("the system cannot resolve its path");
   std::string path = withoutExtendedPrefix(*resolved);
   start_check::FolderChain chain;
@@ -149,7 +154,7 @@ Answer<start_check::FolderChain> WindowsFolders::startChain() {
 
 void WindowsFolders::nameFolders(start_check::NamedFolderList& folders) {
   addRootOf(folders, start_.path());
-  if (const std::optional<std::string> resolved = resolvedPath(start_.path())) addRootOf(folders, *resolved);
+  if (const std::optional<std::string>& resolved = resolvedStart()) addRootOf(folders, *resolved);
   addSystemFolders(folders);
   addProfiles(folders);
   addRecordedPersonalFolders(folders);

@@ -27,8 +27,12 @@ class WindowsFolders : public start_check::WindowsSystem {
   bool chainUnchanged() const { return !statuses_ || statuses_->unchanged(); }
 
  private:
+  // The start's path as the system resolves it, asked once.
+  const std::optional<std::string>& resolvedStart();
+
   const StartFolder& start_;
   bool underWine_;
+  std::optional<std::optional<std::string>> resolvedStart_;
   std::optional<ChainStatuses> statuses_;  // when folders are told apart by status
 };
 

@@ -1,9 +1,10 @@
 #include <windows.h>
 
 #include "text/lexical_path.h"
-#include "platform/folder_identity.h"
+#include "platform/final_path-win32.h"
 #include "platform/host_process-win32.h"
 #include "platform/linux_host-win32.h"
+#include "platform/nt_handle-win32.h"
 #include "platform/process.h"
 #include "platform/wide_path-win32.h"
 #include "platform/working_directory.h"
@@ -33,8 +34,13 @@ std::optional<std::string> namedWorkingDirectory() {
       start_check::variableInProcessEnvironment(hostEnvironment().value_or(""), "PWD");
   if (!variable || !variable->starts_with('/')) return std::nullopt;
   std::string named = linuxHostPath(text::lexicallyNormal(*variable));
-  const std::optional<FolderIdentity> there = identifyFolder(named);
-  if (!there || there != identifyFolder(".")) return std::nullopt;
+  const HANDLE there = openToQuery(widePath(named));
+  if (there == INVALID_HANDLE_VALUE) return std::nullopt;
+  const Handle folder(there);
+  const HANDLE here = openToQuery(L".");
+  if (here == INVALID_HANDLE_VALUE) return std::nullopt;
+  const Handle standing(here);
+  if (!isSameHostFolder(folder.get(), standing.get())) return std::nullopt;
   return named;
 }
 

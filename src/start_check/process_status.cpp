@@ -19,6 +19,13 @@ std::optional<std::uint32_t> realUserIdInProcessStatus(std::string_view text) {
   return std::nullopt;
 }
 
+std::optional<std::uint32_t> lastProcessIdInLoadAverage(std::string_view text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+  const std::size_t space = text.rfind(' ');
+  if (space == std::string_view::npos) return std::nullopt;
+  return text::numberIn<std::uint32_t>(text.substr(space + 1));
+}
+
 std::optional<std::string> variableInProcessEnvironment(std::string_view environment, std::string_view name) {
   for (std::size_t at = 0; at < environment.size();) {
     const std::size_t end = std::min(environment.find('\0', at), environment.size());

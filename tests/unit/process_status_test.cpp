@@ -23,6 +23,22 @@ TEST(ProcessStatus, TheRealUserIdOfTheUidLine) {
   for (const auto& c : cases) EXPECT_EQ(start_check::realUserIdInProcessStatus(c.text), c.uid) << c.text;
 }
 
+TEST(ProcessStatus, TheLastProcessIdOfTheLoadText) {
+  const struct {
+    const char* text;
+    std::optional<std::uint32_t> id;
+  } cases[] = {
+      {"0.49 0.84 0.98 3/261 21710\n", 21710},
+      {"0.00 0.00 0.00 1/57 7", 7},  // no line end
+      {"0.49 0.84 0.98 3/261\n", std::nullopt},  // no last id: the field before is no number
+      {"21710", std::nullopt},
+      {"0.49 0.84 0.98 3/261 -1\n", std::nullopt},
+      {"0.49 0.84 0.98 3/261 99999999999\n", std::nullopt},  // does not fit
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(start_check::lastProcessIdInLoadAverage(c.text), c.id) << c.text;
+}
+
 TEST(ProcessStatus, AVariableOfTheEnvironmentText) {
   using namespace std::string_literals;
   const std::string environment = "PWDX=/not\0HOME=/home/ann\0PWD=/games/tarn\0EMPTY=\0NOEQUALS\0LAST=end"s;
