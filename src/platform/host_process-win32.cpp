@@ -90,7 +90,8 @@ std::vector<std::wstring> likelyProcessMasks() {
   if (const std::optional<std::uint32_t> last =
           start_check::lastProcessIdInLoadAverage(linuxHostFileText("/proc/loadavg").value_or(""))) {
     for (const std::uint32_t id : {*last, *last >= 100 ? *last - 100 : 0}) {
-      std::wstring mask = std::to_wstring(id);
+      const std::string digits = std::to_string(id);
+      std::wstring mask(digits.begin(), digits.end());
       mask.replace(mask.size() > 2 ? mask.size() - 2 : 0, 2, mask.size() > 1 ? L"??" : L"?");
       if (std::find(masks.begin(), masks.end(), mask) == masks.end()) masks.push_back(std::move(mask));
     }
