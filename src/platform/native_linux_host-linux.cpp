@@ -250,7 +250,7 @@ std::optional<start_check::FolderIdentity> NativeLinuxHost::identify(const std::
 std::optional<std::string> NativeLinuxHost::resolvedNear(const std::string& path) { return physicalNear(path); }
 
 // One reading of the folder: the type each entry lists with tells a link, without a look-up each.
-std::vector<std::string> NativeLinuxHost::linksAmong(const std::string& folder, std::span<const std::string> names) {
+std::vector<std::string> NativeLinuxHost::linksAmong(const std::string& folder, std::span<const std::string_view> names) {
   std::vector<std::string> links;
   DIR* listing = opendir(folder.c_str());
   if (!listing) return links;

@@ -184,14 +184,14 @@ std::optional<std::string> WineLinuxHost::resolvedNear(const std::string& path) 
 
 // Wine gives a Unix link to a folder as a reparse point. The entries of a few names are asked
 // each by their status, which costs Wine no round trip; a folder of many names is listed.
-std::vector<std::string> WineLinuxHost::linksAmong(const std::string& folder, std::span<const std::string> names) {
+std::vector<std::string> WineLinuxHost::linksAmong(const std::string& folder, std::span<const std::string_view> names) {
   constexpr std::size_t kNamesAskedEach = 32;
   std::vector<std::string> links;
   if (!isNear(folder)) return links;
   if (names.size() <= kNamesAskedEach && std::all_of(names.begin(), names.end(), isPlainHostName)) {
-    for (const std::string& name : names) {
+    for (const std::string_view name : names) {
       const DWORD attributes = hostAttributesAt(text::joinedPath(folder, name));
-      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) links.push_back(name);
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) links.emplace_back(name);
     }
     return links;
   }

@@ -40,7 +40,7 @@ class LinuxHost : public FolderIdentifier, public FolderContents {
 
   // Those of names whose entries in a folder (one that lies near, with its links resolved) are
   // links to folders; none when that cannot be told.
-  virtual std::vector<std::string> linksAmong(const std::string& folder, std::span<const std::string> names) = 0;
+  virtual std::vector<std::string> linksAmong(const std::string& folder, std::span<const std::string_view> names) = 0;
 
   // holds(folder, entries, anyCase) for a folder of the start's chain; see FolderContents.
 

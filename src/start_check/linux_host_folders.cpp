@@ -208,8 +208,9 @@ OtherHomes judgeOtherHomes(Findings& findings, const FolderChain& chain, const s
     if (foldersResolved++ >= kFoldersOfHomesResolved) continue;
     const std::optional<std::string> resolved = findings.host().resolvedNear(std::string(folder));
     if (!resolved) continue;
-    std::vector<std::string> names;
-    for (const HomeText& home : inFolder) names.emplace_back(home.name());
+    std::vector<std::string_view> names;
+    names.reserve(inFolder.size());
+    for (const HomeText& home : inFolder) names.push_back(home.name());
     const std::vector<std::string> links = findings.host().linksAmong(*resolved, names);
     for (const HomeText& home : inFolder) {
       if (*resolved != folder) judge(text::joinedPath(*resolved, home.name()), *resolved, home);

@@ -138,7 +138,7 @@ std::optional<std::string> MemoryLinuxHost::resolvedNear(const std::string& path
   return physical;
 }
 
-std::vector<std::string> MemoryLinuxHost::linksAmong(const std::string& folder, std::span<const std::string> names) {
+std::vector<std::string> MemoryLinuxHost::linksAmong(const std::string& folder, std::span<const std::string_view> names) {
   if (isFar(folder)) ADD_FAILURE() << "listed a share that does not answer: " << folder;
   std::vector<std::string> links;
   for (const auto& [path, target] : links_) {

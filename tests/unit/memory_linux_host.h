@@ -31,7 +31,7 @@ class MemoryLinuxHost : public start_check::LinuxHost {
   std::vector<start_check::ChainFolder> foldersAbove(const std::string& path) override;
   std::optional<start_check::FolderIdentity> identify(const std::string& path) override;
   std::optional<std::string> resolvedNear(const std::string& path) override;
-  std::vector<std::string> linksAmong(const std::string& folder, std::span<const std::string> names) override;
+  std::vector<std::string> linksAmong(const std::string& folder, std::span<const std::string_view> names) override;
   start_check::Answer<bool> holds(const std::string& folder, std::span<const start_check::Entry> entries,
                                   bool anyCase) override;
   start_check::Answer<start_check::StartMount> startMount() override;
