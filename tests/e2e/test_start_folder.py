@@ -13,6 +13,8 @@ import stat
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 import unittest
 
 from harness import (ON_WINDOWS, PROGRAM, RUNNER, SANITIZED, MountNamespace, OwnWineServer, Result, TreeTestCase,
@@ -710,6 +712,32 @@ class LinuxHostHomesUnderWine(TreeTestCase):
         # A drive the player mapped to their home: Wine then names every folder in it by that drive.
         self.assertHomesOfThePasswordFileRefused(drive_on_home=True)
 
+    def test_a_start_whose_folders_change_while_it_is_judged_is_judged_alike(self):
+        # Under Wine the folders named are first told apart from the start's by their status, which
+        # holds while the start's folders do not change; when one changed meanwhile, the start is
+        # judged again by identity. Here they change all along: each start, many times over, is
+        # refused or swept as it is when they stand still.
+        namespace = MountNamespace(self, for_wine=True)
+        home = self.folder("container/home")
+        for folder in ("", "Documents", "Games/Game"):
+            make_tree(os.path.join(home, folder), FIXTURE)
+        self.mount_password_file(namespace, "nobody:x:65534:65534::/nonexistent:/usr/sbin/nologin\n")
+        server = OwnWineServer(self, within=namespace)
+        env = {"HOME": home}
+        server.run(["cmd", "/c", "exit"], cwd=self.tmp, env=env)  # Wine lays out its folders in a home it meets first
+        documents, games = os.path.join(home, "Documents"), os.path.join(home, "Games")
+        cases = [(home, "your home folder"), (documents, "a personal folder such as Desktop or Documents")]
+        before = snapshot(home)
+        with Churn([home, documents, games]):
+            for attempt in range(10):
+                for cwd, reason in cases:
+                    with self.subTest(folder=cwd, attempt=attempt):
+                        self.assertEqual(server.run([PROGRAM], cwd=cwd, env=env), Result(1, b"", refusal(on_z(cwd), reason)))
+            game = os.path.join(games, "Game")
+            self.assertEqual(server.run([PROGRAM], cwd=game, env=env), Result(0, b"", b""))
+        self.assertEqual(sorted(snapshot(game)), SWEPT)
+        self.assertEqual(outside(snapshot(home), "Games/Game"), outside(before, "Games/Game"))
+
     def assertHomesOfThePasswordFileRefused(self, drive_on_home):
         namespace = MountNamespace(self, for_wine=True)
         player, alice = self.folder("homes/player"), self.folder("homes/alice")
@@ -736,6 +764,33 @@ class LinuxHostHomesUnderWine(TreeTestCase):
         game = os.path.join(player, "Games", "Game")
         self.assertRefusedAndSwept(server, os.path.dirname(player), [(cwd, shown(cwd), reason) for cwd, reason in cases],
                                    [(game, game)])
+
+
+class Churn:
+    """Makes and removes a file in each of folders, all along, while it is entered: each
+    folder's times change many times a millisecond."""
+
+    NAME = ".churn"
+
+    def __init__(self, folders):
+        self.folders, self.stop = folders, threading.Event()
+        self.thread = threading.Thread(target=self.churn, daemon=True)
+
+    def churn(self):
+        while not self.stop.is_set():
+            for folder in self.folders:
+                path = os.path.join(folder, self.NAME)
+                open(path, "w").close()
+                os.remove(path)
+            time.sleep(0.0002)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop.set()
+        self.thread.join()
 
 
 @unittest.skipUnless(ON_WINDOWS, "the Linux program's own are tested in LinuxRoot")
