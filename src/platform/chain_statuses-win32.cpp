@@ -3,29 +3,36 @@
 #include <algorithm>
 
 #include "platform/final_path-win32.h"
+#include "platform/nt_calls-win32.h"
 #include "platform/nt_handle-win32.h"
 
 namespace platform {
 namespace {
 
-LONGLONG wide(const FILETIME& time) {
-  return static_cast<LONGLONG>((static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+// The system's call for a path's status that gives its change time: Wine answers it, as the
+// call for its attributes, from the host's status of the file, with no round trip to its server.
+std::optional<FolderStatus> statusAtNtName(const wchar_t* path) {
+  UNICODE_STRING name;
+  if (!RtlDosPathNameToNtPathName_U(path, &name, nullptr, nullptr)) return std::nullopt;
+  OBJECT_ATTRIBUTES attributes;
+  InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
+  FILE_BASIC_INFORMATION basic;
+  const NTSTATUS status = NtQueryAttributesFile(&attributes, &basic);
+  RtlFreeUnicodeString(&name);
+  if (status < 0) return std::nullopt;
+  return FolderStatus{(basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, basic.CreationTime.QuadPart,
+                      basic.LastWriteTime.QuadPart, basic.ChangeTime.QuadPart};
 }
 
 }  // namespace
 
-std::optional<FolderStatus> folderStatusAt(const std::wstring& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-  return FolderStatus{(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, wide(data.ftCreationTime),
-                      wide(data.ftLastWriteTime)};
-}
+std::optional<FolderStatus> folderStatusAt(const std::wstring& path) { return statusAtNtName(path.c_str()); }
 
 std::optional<FolderStatus> folderStatusOf(HANDLE folder) {
   FILE_BASIC_INFO basic;
   if (!GetFileInformationByHandleEx(folder, FileBasicInfo, &basic, sizeof basic)) return std::nullopt;
   return FolderStatus{(basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, basic.CreationTime.QuadPart,
-                      basic.LastWriteTime.QuadPart};
+                      basic.LastWriteTime.QuadPart, basic.ChangeTime.QuadPart};
 }
 
 std::optional<start_check::FolderIdentity> ChainStatuses::identityAt(const std::wstring& path) const {

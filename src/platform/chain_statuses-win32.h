@@ -15,10 +15,14 @@ namespace platform {
 // leads to, links followed, and gives an open folder's the same way, so every path to one
 // folder gives the same status while the folder is unchanged. The attributes that depend on
 // the path's last name (hidden for a dot, a reparse point for a link) are not part of it, nor
-// is the last access time, which a listing may change.
+// is the last access time, which a listing may change. Wine gives the host's last write time
+// as the creation time too, and anyone may set that back (an archive unpacked, a copy that
+// keeps times); the change time (the host's ctime) moves on with any change to the folder and
+// is never set back, so a folder changed meanwhile reads as before only when both changes
+// fell within one tick of the host's clock.
 struct FolderStatus {
   bool isFolder;
-  LONGLONG created, written;  // Wine gives the host's change time as the creation time
+  LONGLONG created, written, changed;
   bool operator==(const FolderStatus&) const = default;
 };
 

@@ -79,4 +79,33 @@ TEST_F(ChainStatusesTest, AChainFolderChangedMeanwhileIsSeen) {
   }
 }
 
+HANDLE openToSetTimes(const std::wstring& path) {
+  return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// Whatever sets a folder's times back (an archive unpacked into it, a copy that keeps times),
+// a folder of the chain that changed while the start was judged must not read as unchanged:
+// a folder named meanwhile was told apart from it by a status it no longer has.
+TEST_F(ChainStatusesTest, AChainFolderChangedAndGivenItsTimesBackIsNotUnchanged) {
+  platform::ChainStatuses chain(platform::identifyOpenFolder);
+  ASSERT_TRUE(chain.add(at("Game")));
+  FILETIME created, accessed, written;
+  {
+    const HANDLE opened = openToSetTimes(at("Game"));
+    ASSERT_NE(opened, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(GetFileTime(opened, &created, &accessed, &written));
+    CloseHandle(opened);
+  }
+  Sleep(20);  // a clock tick on, so that the change shows in the folder's times
+  std::ofstream(root_ / "Game" / "entry") << "x";
+  const std::optional<start_check::FolderIdentity> named = chain.identify(at("Game"), "the folder");
+  const HANDLE opened = openToSetTimes(at("Game"));
+  ASSERT_NE(opened, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(SetFileTime(opened, &created, &accessed, &written));
+  CloseHandle(opened);
+  EXPECT_FALSE(chain.unchanged()) << "named meanwhile as " << (named ? named->key : "nothing");
+}
+
 }  // namespace
