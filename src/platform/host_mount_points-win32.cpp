@@ -17,8 +17,7 @@ HostMountPoints::HostMountPoints() {
   HANDLE table = CreateFileW(wideText(linuxHostPath(*path)).c_str(), GENERIC_READ,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (table == INVALID_HANDLE_VALUE) return;
-  table_ = Handle(table);
-  now();
+  table_ = Handle(table);  // read at the first look: a sweep that enters no folder needs none
 }
 
 const std::vector<std::wstring>& HostMountPoints::now() {
