@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include "platform/linux_host-win32.h"
+#include "platform/nt_calls-win32.h"
+#include "platform/nt_status-win32.h"
 #include "start_check/linux_host.h"
 #include "platform/wide_path-win32.h"
 
@@ -53,21 +55,22 @@ start_check::Answer<std::string> linuxHostFile(std::string_view linuxPath) {
 }
 
 // Read to its end rather than by its size: the kernel's own files (the mount table) tell none.
-// Each read names its offset, so that a read at the start finds the kernel's text written anew.
+// Each read names its offset, so that a read at the start finds the kernel's text written anew;
+// through the native call, which, unlike a read with an OVERLAPPED, costs Wine no word with its
+// server about a completion.
 DWORD readFromStart(HANDLE file, std::string& text) {
   text.clear();
   char chunk[16 * 1024];
   for (;;) {
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(text.size());
-    DWORD got = 0;
-    if (!ReadFile(file, chunk, sizeof chunk, &got, &at)) {
-      const DWORD error = GetLastError();
-      return error == ERROR_HANDLE_EOF ? 0 : error;
-    }
-    if (got == 0) return 0;
-    if (text.size() + got > kLargestFileRead) return ERROR_FILE_TOO_LARGE;
-    text.append(chunk, got);
+    IO_STATUS_BLOCK io{};
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(text.size());
+    const NTSTATUS status = NtReadFile(file, nullptr, nullptr, nullptr, &io, chunk, sizeof chunk, &at, nullptr);
+    if (status == kEndOfFile) return 0;
+    if (status < 0) return RtlNtStatusToDosError(status);
+    if (io.Information == 0) return 0;
+    if (text.size() + io.Information > kLargestFileRead) return ERROR_FILE_TOO_LARGE;
+    text.append(chunk, io.Information);
   }
 }
 
