@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "platform/folder_path.h"
 #include "platform/start_check_sources.h"
 #include "platform/windows_folders-win32.h"
 #include "platform/wine_linux_host-win32.h"
@@ -9,13 +10,16 @@ namespace platform {
 // Under Wine the program is judged as a Windows program and as a Linux one: the Linux host's
 // homes and system folders are this machine's too.
 struct StartCheckSources::Systems {
-  WindowsFolders windows;
+  std::optional<std::string> resolvedStart;  // asked once for both
   std::optional<WineLinuxHost> host;
+  WindowsFolders windows;
 
   Systems(const StartFolder& start, const ProcessFacts& facts, ChainComparison comparison)
-      : windows(start, facts.underWine, comparison == ChainComparison::statusFirst) {
-    if (facts.underWine) host.emplace(start, comparison == ChainComparison::statusFirst);
-  }
+      : resolvedStart(resolvedPath(start.path())),
+        host(facts.underWine ? std::optional<WineLinuxHost>(std::in_place, start, resolvedStart,
+                                                            comparison == ChainComparison::statusFirst)
+                             : std::nullopt),
+        windows(start, resolvedStart, host ? &*host : nullptr, comparison == ChainComparison::statusFirst) {}
 };
 
 StartCheckSources::StartCheckSources(const StartFolder& start, const ProcessFacts& facts, ChainComparison comparison)

@@ -9,6 +9,7 @@
 #include "platform/folder_identity-win32.h"
 #include "platform/folder_identity.h"
 #include "platform/folder_path.h"
+#include "platform/linux_host-win32.h"
 #include "platform/lookalike_folders.h"
 #include "platform/process.h"
 #include "platform/registry-win32.h"
@@ -106,7 +107,8 @@ void addProfiles(start_check::NamedFolderList& folders) {
     if (!profile) continue;
     (sid && _wcsicmp(key.c_str(), sid->c_str()) == 0 ? own : others).push_back(*profile);
   }
-  if (const std::optional<std::string> profile = environmentFolder("USERPROFILE")) own.push_back(*profile);
+  const std::optional<std::string> variable = environmentFolder("USERPROFILE");
+  if (variable && std::find(own.begin(), own.end(), *variable) == own.end()) own.push_back(*variable);
   for (const std::string& profile : own) addOwnProfile(folders, profile);
   // The folders in other profiles are judged by the names on the start's path; only the
   // caller's are looked up each, since the caller's are the ones Wine links into the Linux home.
@@ -115,19 +117,15 @@ void addProfiles(start_check::NamedFolderList& folders) {
 
 }  // namespace
 
-WindowsFolders::WindowsFolders(const StartFolder& start, bool underWine, bool byStatus)
-    : start_(start), underWine_(underWine) {
-  if (underWine && byStatus && start.handle()) statuses_.emplace(identifyOpenFolder);
+WindowsFolders::WindowsFolders(const StartFolder& start, const std::optional<std::string>& resolvedStart,
+                               WineLinuxHost* host, bool byStatus)
+    : start_(start), resolvedStart_(resolvedStart), host_(host), underWine_(host != nullptr) {
+  if (underWine_ && byStatus && start.handle()) statuses_.emplace(identifyOpenFolder);
 }
 
 // The start as the system resolves it, with each folder above it up to its drive's root.
-const std::optional<std::string>& WindowsFolders::resolvedStart() {
-  if (!resolvedStart_) resolvedStart_.emplace(resolvedPath(start_.path()));
-  return *resolvedStart_;
-}
-
 Answer<start_check::FolderChain> WindowsFolders::startChain() {
-  const std::optional<std::string>& resolved = resolvedStart();
+  const std::optional<std::string>& resolved = resolvedStart_;
   if (!resolved) return Answer<start_check::FolderChain>::unknown("the system cannot resolve its path");
   std::string path = withoutExtendedPrefix(*resolved);
   start_check::FolderChain chain;
@@ -148,13 +146,18 @@ Answer<start_check::FolderChain> WindowsFolders::startChain() {
     if (chain.folders.size() > chain.names.size()) break;
   }
   chain.alsoKnownAs.push_back(start_.path());
-  if (const std::optional<std::string> named = namedWorkingDirectory()) chain.alsoKnownAs.push_back(*named);
+  // Under Wine the shell's name, as a Linux path of the host: Wine writes the working directory
+  // through the drive letters of its prefix, and with a drive mapped to a library's steamapps,
+  // "~/Lib/steamapps/common" reads "S:\\common".
+  if (host_) {
+    if (const std::optional<std::string>& named = host_->shellsName()) chain.alsoKnownAs.push_back(linuxHostPath(*named));
+  }
   return Answer<start_check::FolderChain>::of(std::move(chain));
 }
 
 void WindowsFolders::nameFolders(start_check::NamedFolderList& folders) {
   addRootOf(folders, start_.path());
-  if (const std::optional<std::string>& resolved = resolvedStart()) addRootOf(folders, *resolved);
+  if (resolvedStart_) addRootOf(folders, *resolvedStart_);
   addSystemFolders(folders);
   addProfiles(folders);
   addRecordedPersonalFolders(folders);

@@ -4,6 +4,7 @@
 
 #include "platform/chain_statuses-win32.h"
 #include "platform/start_folder.h"
+#include "platform/wine_linux_host-win32.h"
 #include "start_check/windows_system.h"
 
 namespace platform {
@@ -15,7 +16,10 @@ class WindowsFolders : public start_check::WindowsSystem {
  public:
   // byStatus: under Wine, a named folder whose status is none of the chain's folders' is none
   // of them (see ChainStatuses).
-  WindowsFolders(const StartFolder& start, bool underWine, bool byStatus);
+  // resolvedStart: the start's path as the system resolves it; host: the Linux host under Wine,
+  // none elsewhere.
+  WindowsFolders(const StartFolder& start, const std::optional<std::string>& resolvedStart, WineLinuxHost* host,
+                 bool byStatus);
 
   start_check::Answer<start_check::FolderChain> startChain() override;
   void nameFolders(start_check::NamedFolderList& folders) override;
@@ -27,12 +31,10 @@ class WindowsFolders : public start_check::WindowsSystem {
   bool chainUnchanged() const { return !statuses_ || statuses_->unchanged(); }
 
  private:
-  // The start's path as the system resolves it, asked once.
-  const std::optional<std::string>& resolvedStart();
-
   const StartFolder& start_;
+  const std::optional<std::string>& resolvedStart_;
+  WineLinuxHost* host_;
   bool underWine_;
-  std::optional<std::optional<std::string>> resolvedStart_;
   std::optional<ChainStatuses> statuses_;  // when folders are told apart by status
 };
 

@@ -38,15 +38,17 @@ bool leadsTo(const std::string& linuxPath, HANDLE held) {
   return isSameHostFolder(folder.get(), held);
 }
 
-// The host's Linux path of a folder Wine reaches at a Windows path, its links resolved: Wine
-// names the folder it opened by the drive that reaches it, and that name by the Linux path.
-std::optional<std::string> hostResolved(const std::string& windowsPath) {
-  const std::optional<std::string> resolved = resolvedPath(windowsPath);
+// The host's Linux path of a folder Wine has resolved to a Windows path: Wine names the folder
+// it opened by the drive that reaches it, and that name by the Linux path.
+std::optional<std::string> hostPathOfResolved(const std::optional<std::string>& resolved) {
   if (!resolved) return std::nullopt;
   std::optional<std::string> unixPath = linuxPathOf(*resolved);
   if (!unixPath || !unixPath->starts_with('/')) return std::nullopt;
   return text::lexicallyNormal(*unixPath);
 }
+
+// The host's Linux path of a folder Wine reaches at a Windows path, its links resolved.
+std::optional<std::string> hostResolved(const std::string& windowsPath) { return hostPathOfResolved(resolvedPath(windowsPath)); }
 
 // A name Wine reaches below "\\?\unix" by the very text the host names it by: printable ASCII
 // with none of the characters Wine reads otherwise (a separator, a wildcard, one Windows names
@@ -84,7 +86,8 @@ std::optional<std::string> resolvedWithoutLinks(const std::string& path) {
 
 }  // namespace
 
-WineLinuxHost::WineLinuxHost(const StartFolder& start, bool byStatus) : start_(start) {
+WineLinuxHost::WineLinuxHost(const StartFolder& start, const std::optional<std::string>& resolvedStart, bool byStatus)
+    : start_(start), resolvedStart_(resolvedStart) {
   if (byStatus && start.handle()) statuses_.emplace(hostIdentityOf);
 }
 
@@ -121,7 +124,7 @@ std::optional<start_check::FolderIdentity> WineLinuxHost::identityAt(const std::
 const Answer<start_check::FolderChain>& WineLinuxHost::chain() {
   if (chain_) return *chain_;
   const HANDLE held = start_.handle() ? reinterpret_cast<HANDLE>(*start_.handle()) : nullptr;
-  const std::optional<std::string> path = hostResolved(start_.path());
+  const std::optional<std::string> path = hostPathOfResolved(resolvedStart_);
   std::optional<start_check::FolderIdentity> identity;
   if (held && path && leadsTo(*path, held)) identity = statuses_ ? statuses_->addHeld(held) : hostIdentityOf(held);
   if (!identity) return chain_.emplace(Answer<start_check::FolderChain>::unknown("Wine does not name its Linux path"));
@@ -133,11 +136,19 @@ const Answer<start_check::FolderChain>& WineLinuxHost::chain() {
         {*folder, statuses_ ? statuses_->add(wideText(linuxHostPath(*folder))) : chainIdentityAt(*folder, chainInodes_)});
   }
   chain.names = text::namesSeparatedBy(*path, "/");
-  if (const std::optional<std::string> named = environment("PWD"); named && named->starts_with('/')) {
-    const std::string plain = text::lexicallyNormal(*named);
-    if (plain != *path && leadsTo(plain, held)) chain.alsoKnownAs.push_back(plain);
-  }
+  if (const std::optional<std::string>& named = shellsName(); named && *named != *path) chain.alsoKnownAs.push_back(*named);
   return chain_.emplace(Answer<start_check::FolderChain>::of(std::move(chain)));
+}
+
+// Wine keeps PWD from the program's own environment: the host's is the shell's.
+const std::optional<std::string>& WineLinuxHost::shellsName() {
+  if (shellsName_) return *shellsName_;
+  const HANDLE held = start_.handle() ? reinterpret_cast<HANDLE>(*start_.handle()) : nullptr;
+  const std::optional<std::string> named = environment("PWD");
+  if (!held || !named || !named->starts_with('/')) return shellsName_.emplace();
+  std::string plain = text::lexicallyNormal(*named);
+  if (!leadsTo(plain, held)) return shellsName_.emplace();
+  return shellsName_.emplace(std::move(plain));
 }
 
 Answer<start_check::FolderChain> WineLinuxHost::startChain() { return chain(); }

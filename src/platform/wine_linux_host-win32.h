@@ -21,7 +21,8 @@ class WineLinuxHost : public start_check::LinuxHost {
  public:
   // byStatus: a named folder whose status is none of the chain's folders' is none of them (see
   // ChainStatuses).
-  WineLinuxHost(const StartFolder& start, bool byStatus);
+  // resolvedStart: the start's path as Wine resolves it, a Windows path.
+  WineLinuxHost(const StartFolder& start, const std::optional<std::string>& resolvedStart, bool byStatus);
 
   start_check::Answer<start_check::FolderChain> startChain() override;
   std::vector<start_check::ChainFolder> foldersAbove(const std::string& path) override;
@@ -34,6 +35,9 @@ class WineLinuxHost : public start_check::LinuxHost {
   start_check::Answer<std::string> fileText(const std::string& path) override;
   std::optional<std::string> environment(const char* name) override;
   start_check::Answer<std::uint32_t> userId() override;
+  // The shell's name for the start (PWD, in plain form), when it leads to the folder held; none
+  // otherwise. Asked once.
+  const std::optional<std::string>& shellsName();
   // True when the chain's folders are unchanged since their statuses told folders apart.
   bool chainUnchanged() const { return !statuses_ || statuses_->unchanged(); }
 
@@ -44,6 +48,8 @@ class WineLinuxHost : public start_check::LinuxHost {
   std::vector<start_check::ChainFolder> foldersUpFrom(const std::string& path);
 
   const StartFolder& start_;
+  const std::optional<std::string>& resolvedStart_;
+  std::optional<std::optional<std::string>> shellsName_;
   std::optional<ChainStatuses> statuses_;  // when folders are told apart by status
   std::optional<start_check::Answer<start_check::FolderChain>> chain_;
   std::optional<std::optional<std::vector<start_check::Mount>>> mounts_;
