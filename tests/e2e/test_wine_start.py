@@ -206,5 +206,21 @@ class MountsInTheTreeUnderWine(TreeTestCase):
                 self.assertEqual(sorted(namespace.snapshot(game)), ["keep.exe", "mnt"] + ["mnt/" + p for p in listed])
                 self.assertEqual(sorted(snapshot(game)), kept)
 
+    def test_a_folder_mounted_on_while_the_sweep_runs_is_found_past_a_long_mount_table(self):
+        # Hundreds of mounts before it: the table is read in many parts, and the new mount is last.
+        namespace = MountNamespace(self, for_wine=True)
+        game, outside, many = self.folder("game"), self.folder("outside"), self.folder("many")
+        make_tree(outside, ["b.log", "precious.log"])
+        make_tree(game, ["a.log", "keep.exe", "z.log"], folders=["mnt"])
+        for at in range(600):
+            os.makedirs(os.path.join(many, "m%03d" % at))
+            namespace.mount("-t", "tmpfs", "tarnsweep-many", os.path.join(many, "m%03d" % at))
+        table = namespace.run(["cat", "/proc/self/mountinfo"]).stdout
+        self.assertGreater(len(table), 3 * 16 * 1024)
+        sweep = OwnWineServer(self, within=namespace).start([HELPERS["sweep_pausing"], "a.log"], cwd=game)
+        go_on_after_pause(self, sweep, lambda: namespace.mount("--bind", outside, os.path.join(game, "mnt")))
+        self.assertEqual(sorted(snapshot(outside)), ["b.log", "precious.log"])
+        self.assertEqual(sorted(snapshot(game)), ["keep.exe", "mnt"])
+
 if __name__ == "__main__":
     unittest.main()
