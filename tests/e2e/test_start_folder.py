@@ -683,6 +683,22 @@ class LinuxHostHomesUnderWine(TreeTestCase):
             (downloads, on_z(downloads), "a personal folder such as Desktop or Documents"),
         ], [("/home/player/Games/Game", users + "/player/Games/Game"), (own + "/Games/Game", own + "/Games/Game")])
 
+    def test_the_callers_home_is_refused_when_its_entry_lies_deep_in_a_long_password_file(self):
+        # The file is read in many parts: the caller's entry comes after thousands of others.
+        namespace = MountNamespace(self, for_wine=True)
+        own = self.folder("data/players/me")
+        for folder in (own, own + "/Documents", own + "/Games/Game"):
+            make_tree(folder, FIXTURE)
+        others = "".join("user%04d:x:%d:%d::/nonexistent/user%04d:/usr/sbin/nologin\n" % (at, 2000 + at, 2000 + at, at)
+                         for at in range(1500))
+        self.assertGreater(len(others), 4 * 16 * 1024)
+        self.mount_password_file(namespace, others + "root:x:0:0:root:%s:/bin/sh\n" % own)
+        server = OwnWineServer(self, within=namespace)
+        self.assertRefusedAndSwept(server, self.tmp, [
+            (own, on_z(own), "your home folder"),
+            (own + "/Documents", on_z(own + "/Documents"), "a personal folder such as Desktop or Documents"),
+        ], [(own + "/Games/Game", own + "/Games/Game")])
+
     def test_the_home_that_home_names_is_refused_with_its_folders(self):
         # A container started with a bare user id: its password file lists no home for the caller,
         # and HOME is the only source, as it is for the Linux program.
