@@ -206,21 +206,29 @@ class MountsInTheTreeUnderWine(TreeTestCase):
                 self.assertEqual(sorted(namespace.snapshot(game)), ["keep.exe", "mnt"] + ["mnt/" + p for p in listed])
                 self.assertEqual(sorted(snapshot(game)), kept)
 
-    def test_a_folder_mounted_on_while_the_sweep_runs_is_found_past_a_long_mount_table(self):
-        # Hundreds of mounts before it: the table is read in many parts, and the new mount is last.
-        namespace = MountNamespace(self, for_wine=True)
-        game, outside, many = self.folder("game"), self.folder("outside"), self.folder("many")
-        make_tree(outside, ["b.log", "precious.log"])
-        make_tree(game, ["a.log", "keep.exe", "z.log"], folders=["mnt"])
-        for at in range(600):
-            os.makedirs(os.path.join(many, "m%03d" % at))
-            namespace.mount("-t", "tmpfs", "tarnsweep-many", os.path.join(many, "m%03d" % at))
-        table = namespace.run(["cat", "/proc/self/mountinfo"]).stdout
-        self.assertGreater(len(table), 3 * 16 * 1024)
-        sweep = OwnWineServer(self, within=namespace).start([HELPERS["sweep_pausing"], "a.log"], cwd=game)
-        go_on_after_pause(self, sweep, lambda: namespace.mount("--bind", outside, os.path.join(game, "mnt")))
-        self.assertEqual(sorted(snapshot(outside)), ["b.log", "precious.log"])
-        self.assertEqual(sorted(snapshot(game)), ["keep.exe", "mnt"])
+    def test_a_mounted_folder_is_never_entered_past_a_long_mount_table(self):
+        # Hundreds of mounts before it: the table is read in many parts, and the bind mount is
+        # written last, once before the sweep and once made while it runs.
+        for when in ("before it starts", "while it runs"):
+            with self.subTest(when=when):
+                namespace = MountNamespace(self, for_wine=True)
+                case = when.replace(" ", "-")
+                game, outside, many = self.folder(case + "/game"), self.folder(case + "/outside"), self.folder(case + "/many")
+                make_tree(outside, ["b.log", "precious.log"])
+                make_tree(game, ["a.log", "keep.exe", "z.log"], folders=["mnt"])
+                for at in range(600):
+                    os.makedirs(os.path.join(many, "m%03d" % at))
+                    namespace.mount("-t", "tmpfs", "tarnsweep-many", os.path.join(many, "m%03d" % at))
+                self.assertGreater(len(namespace.run(["cat", "/proc/self/mountinfo"]).stdout), 3 * 16 * 1024)
+                bind = lambda: namespace.mount("--bind", outside, os.path.join(game, "mnt"))
+                server = OwnWineServer(self, within=namespace)
+                if when == "before it starts":
+                    bind()
+                    self.assertEqual(server.run([PROGRAM], cwd=game), Result(0, b"", b""))
+                else:
+                    go_on_after_pause(self, server.start([HELPERS["sweep_pausing"], "a.log"], cwd=game), bind)
+                self.assertEqual(sorted(snapshot(outside)), ["b.log", "precious.log"])
+                self.assertEqual(sorted(snapshot(game)), ["keep.exe", "mnt"])
 
 if __name__ == "__main__":
     unittest.main()
