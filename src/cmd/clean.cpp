@@ -22,10 +22,8 @@ const cli::Command rootCommand{
 
 namespace {
 
-// A sweep of a folder that is never a game's installation folder (a root, a home or above it,
-// the system's own folders, saves), of a start that is not the folder the process stands in,
-// or of one that cannot be checked, is refused: the reason goes to standard error and the
-// process ends with status 1, touching nothing.
+// Under Wine folders are first told apart by status, which holds only while the start's
+// chain is unchanged; when it changed meanwhile the start is judged again by identity alone.
 start_check::Verdict judgedStart(const platform::StartFolder& start, const platform::ProcessFacts& facts) {
   {
     platform::StartCheckSources sources(start, facts, platform::ChainComparison::statusFirst);
@@ -37,6 +35,10 @@ start_check::Verdict judgedStart(const platform::StartFolder& start, const platf
   return start_check::judgeStart(sources.sources());
 }
 
+// A sweep of a folder that is never a game's installation folder (a root, a home or above it,
+// the system's own folders, saves), of a start that is not the folder the process stands in,
+// or of one that cannot be checked, is refused: the reason goes to standard error and the
+// process ends with status 1, touching nothing.
 void startFolderGuard(const platform::StartFolder& start, const platform::ProcessFacts& facts) {
   if (start.path().empty()) return;  // nothing would be swept
   const start_check::Verdict verdict = judgedStart(start, facts);

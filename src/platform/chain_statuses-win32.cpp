@@ -43,18 +43,25 @@ std::optional<start_check::FolderIdentity> ChainStatuses::identityAt(const std::
 }
 
 void ChainStatuses::addHeld(HANDLE folder, std::optional<start_check::FolderIdentity> identity) {
-  chain_.push_back({{}, folder, folderStatusOf(folder), identity, identity});
+  Folder held{{}, folder, std::nullopt, identity, identity};
+  held.status = statusNow(held);
+  chain_.push_back(std::move(held));
 }
 
 std::optional<start_check::FolderIdentity> ChainStatuses::addHeld(HANDLE folder) {
-  return add(Folder{{}, folder, folderStatusOf(folder), std::nullopt, std::nullopt});
+  return add(Folder{{}, folder, std::nullopt, std::nullopt, std::nullopt});
 }
 
 std::optional<start_check::FolderIdentity> ChainStatuses::add(const std::wstring& path) {
-  return add(Folder{path, nullptr, folderStatusAt(path), std::nullopt, std::nullopt});
+  return add(Folder{path, nullptr, std::nullopt, std::nullopt, std::nullopt});
+}
+
+std::optional<FolderStatus> ChainStatuses::statusNow(const Folder& folder) {
+  return folder.held ? folderStatusOf(folder.held) : folderStatusAt(folder.path);
 }
 
 std::optional<start_check::FolderIdentity> ChainStatuses::add(Folder folder) {
+  folder.status = statusNow(folder);
   if (folder.status) {
     folder.given = start_check::FolderIdentity{"chain folder " + std::to_string(chain_.size())};
   } else {
@@ -96,9 +103,8 @@ std::optional<start_check::FolderIdentity> ChainStatuses::identify(const std::ws
 
 bool ChainStatuses::unchanged() const {
   if (ownUntold_) return false;
-  return std::all_of(chain_.begin(), chain_.end(), [](const Folder& folder) {
-    return (folder.held ? folderStatusOf(folder.held) : folderStatusAt(folder.path)) == folder.status;
-  });
+  return std::all_of(chain_.begin(), chain_.end(),
+                     [](const Folder& folder) { return statusNow(folder) == folder.status; });
 }
 
 }  // namespace platform

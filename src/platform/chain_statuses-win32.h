@@ -44,7 +44,7 @@ class ChainStatuses {
 
   // A folder of the chain held open whose identity is known.
   void addHeld(HANDLE folder, std::optional<start_check::FolderIdentity> identity);
-  // A folder of the chain held open, or at path: the identity the chain gives it.
+  // A folder of the chain held open, or one at path: the identity the chain gives it.
   std::optional<start_check::FolderIdentity> addHeld(HANDLE folder);
   std::optional<start_check::FolderIdentity> add(const std::wstring& path);
 
@@ -69,6 +69,7 @@ class ChainStatuses {
   const std::optional<start_check::FolderIdentity>& ownIdentity(Folder& folder);
   std::optional<start_check::FolderIdentity> identityAt(const std::wstring& path) const;
   std::optional<start_check::FolderIdentity> identityNow(const Folder& folder) const;
+  static std::optional<FolderStatus> statusNow(const Folder& folder);
 
   Identifier identify_;
   std::vector<Folder> chain_;

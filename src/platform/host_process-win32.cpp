@@ -122,8 +122,8 @@ std::optional<ProcessFolder> ownProcessFolder() {
   return std::nullopt;
 }
 
-// The program's own process is found once: its listing of /proc is the dearest step of a
-// start under Wine, and its process id does not change while it runs.
+// The program's own process is found once: listing /proc costs Wine a status for each entry
+// listed, and the process id does not change while it runs.
 const std::optional<ProcessFolder>& ownProcess() {
   static const std::optional<ProcessFolder> own = ownProcessFolder();
   return own;

@@ -14,10 +14,9 @@ namespace platform {
 // folder gone, a variable unset) never removes what another source gives.
 class WindowsFolders : public start_check::WindowsSystem {
  public:
-  // byStatus: under Wine, a named folder whose status is none of the chain's folders' is none
-  // of them (see ChainStatuses).
-  // resolvedStart: the start's path as the system resolves it; host: the Linux host under Wine,
-  // none elsewhere.
+  // resolvedStart: the start's path as the system resolves it. host: the Linux host under Wine,
+  // none elsewhere. byStatus: under Wine, a named folder whose status is none of the chain's
+  // folders' is none of them (see ChainStatuses).
   WindowsFolders(const StartFolder& start, const std::optional<std::string>& resolvedStart, WineLinuxHost* host,
                  bool byStatus);
 

@@ -100,9 +100,12 @@ std::vector<start_check::ChainFolder> WineLinuxHost::foldersUpFrom(const std::st
   return folders;
 }
 
-// A named folder is only ever compared with the chain's folders, and the one thing that tells a
-// folder's device costs Wine a question to its mount manager, dearer than a sweep of a small
-// folder. So a folder whose inode is none of the chain's (it cannot be one of them) is known by
+HANDLE WineLinuxHost::held() const { return start_.handle() ? reinterpret_cast<HANDLE>(*start_.handle()) : nullptr; }
+
+// A named folder is only ever compared with the chain's folders: by status first where that is
+// asked (see ChainStatuses). By identity alone, the one thing that tells a folder's device costs
+// Wine a question to its mount manager, dearer than a sweep of a small folder; so a folder whose
+// inode is none of the chain's (it cannot be one of them) is known by
 // that inode alone, which no chain folder's identity equals; the others in full, and every one
 // when the inode of a chain's folder is not known.
 std::optional<start_check::FolderIdentity> WineLinuxHost::identityAt(const std::string& linuxPath) {
@@ -123,7 +126,7 @@ std::optional<start_check::FolderIdentity> WineLinuxHost::identityAt(const std::
 // Wine's name for the start must lead to the very folder held, or the host's view is of another one.
 const Answer<start_check::FolderChain>& WineLinuxHost::chain() {
   if (chain_) return *chain_;
-  const HANDLE held = start_.handle() ? reinterpret_cast<HANDLE>(*start_.handle()) : nullptr;
+  const HANDLE held = this->held();
   const std::optional<std::string> path = hostPathOfResolved(resolvedStart_);
   std::optional<start_check::FolderIdentity> identity;
   if (held && path && leadsTo(*path, held)) identity = statuses_ ? statuses_->addHeld(held) : hostIdentityOf(held);
@@ -143,7 +146,7 @@ const Answer<start_check::FolderChain>& WineLinuxHost::chain() {
 // Wine keeps PWD from the program's own environment: the host's is the shell's.
 const std::optional<std::string>& WineLinuxHost::shellsName() {
   if (shellsName_) return *shellsName_;
-  const HANDLE held = start_.handle() ? reinterpret_cast<HANDLE>(*start_.handle()) : nullptr;
+  const HANDLE held = this->held();
   const std::optional<std::string> named = environment("PWD");
   if (!held || !named || !named->starts_with('/')) return shellsName_.emplace();
   std::string plain = text::lexicallyNormal(*named);

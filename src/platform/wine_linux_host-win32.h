@@ -19,9 +19,8 @@ namespace platform {
 // inode, as the Linux program knows them.
 class WineLinuxHost : public start_check::LinuxHost {
  public:
-  // byStatus: a named folder whose status is none of the chain's folders' is none of them (see
-  // ChainStatuses).
-  // resolvedStart: the start's path as Wine resolves it, a Windows path.
+  // resolvedStart: the start's path as Wine resolves it, a Windows path. byStatus: a named
+  // folder whose status is none of the chain's folders' is none of them (see ChainStatuses).
   WineLinuxHost(const StartFolder& start, const std::optional<std::string>& resolvedStart, bool byStatus);
 
   start_check::Answer<start_check::FolderChain> startChain() override;
@@ -46,6 +45,7 @@ class WineLinuxHost : public start_check::LinuxHost {
   bool isNear(const std::string& path);
   std::optional<start_check::FolderIdentity> identityAt(const std::string& linuxPath);
   std::vector<start_check::ChainFolder> foldersUpFrom(const std::string& path);
+  HANDLE held() const;  // the start's handle; nullptr when none is held
 
   const StartFolder& start_;
   const std::optional<std::string>& resolvedStart_;
@@ -54,8 +54,9 @@ class WineLinuxHost : public start_check::LinuxHost {
   std::optional<start_check::Answer<start_check::FolderChain>> chain_;
   std::optional<std::optional<std::vector<start_check::Mount>>> mounts_;
   std::vector<std::uint64_t> chainMounts_;
+  // Of the chain's folders, once it is known, when folders are told apart by identity alone.
   std::vector<std::optional<std::uint64_t>> chainInodes_;
-  std::optional<std::optional<std::string>> environment_;  // the host's environment text, once read  // of the chain's folders, once it is known
+  std::optional<std::optional<std::string>> environment_;  // the host's environment text, once read
 };
 
 }  // namespace platform
