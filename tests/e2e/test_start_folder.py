@@ -598,8 +598,6 @@ class WindowsFolders(TreeTestCase):
         home = self.folder("home/player")
         shown = "Z:" + home.replace("/", "\\")
         in_home = lambda cwd: completed([RUNNER, PROGRAM], cwd, env={"HOME": home})
-        # Wine lays out its desktop-integration folders in a home it meets for the first time.
-        completed([RUNNER, "cmd", "/c", "exit"], home, env={"HOME": home})
         self.assertRefusedUntouched(home, refusal(shown, "your home folder"), run=in_home)
         self.assertRefusedUntouched(os.path.dirname(home), refusal(shown.rsplit("\\", 1)[0], "above your home folder"),
                                     run=in_home)
@@ -637,8 +635,7 @@ class LinuxHostHomesUnderWine(TreeTestCase):
         namespace.mount("--bind", passwd, "/etc/passwd")
 
     def elsewhere(self):
-        """HOME naming a folder outside what is compared, as a launcher may set it: Wine lays out
-        its desktop folders in the home it is given."""
+        """HOME naming a folder outside what is compared, as a launcher may set it."""
         home = tempfile.mkdtemp(prefix="tarnsweep-e2e-home-")
         self.addCleanup(remove_tree, home)
         return {"HOME": home}
@@ -711,7 +708,7 @@ class LinuxHostHomesUnderWine(TreeTestCase):
         self.mount_password_file(namespace, "nobody:x:65534:65534::/nonexistent:/usr/sbin/nologin\n")
         server = OwnWineServer(self, within=namespace)
         env = {"HOME": home}
-        server.run(["cmd", "/c", "exit"], cwd=self.tmp, env=env)  # Wine lays out its folders in a home it meets first
+        server.run(["cmd", "/c", "exit"], cwd=self.tmp, env=env)  # the session starts before any start is judged
         game = os.path.join(home, "Games", "Game")
         self.assertRefusedAndSwept(server, self.tmp, [
             (home, on_z(home), "your home folder"),
@@ -740,7 +737,7 @@ class LinuxHostHomesUnderWine(TreeTestCase):
         self.mount_password_file(namespace, "nobody:x:65534:65534::/nonexistent:/usr/sbin/nologin\n")
         server = OwnWineServer(self, within=namespace)
         env = {"HOME": home}
-        server.run(["cmd", "/c", "exit"], cwd=self.tmp, env=env)  # Wine lays out its folders in a home it meets first
+        server.run(["cmd", "/c", "exit"], cwd=self.tmp, env=env)  # the session starts before any start is judged
         documents, games = os.path.join(home, "Documents"), os.path.join(home, "Games")
         cases = [(home, "your home folder"), (documents, "a personal folder such as Desktop or Documents")]
         before = snapshot(home)

@@ -33,7 +33,8 @@ def without_locale(environment):
 def run_bare(cwd):
     """Runs the program under Wine as a bare launcher would start it: in the POSIX locale."""
     wine = shutil.which("wine64") or shutil.which("wine") or "/usr/lib/wine/wine64"
-    environment = without_locale(dict(os.environ, WINEDEBUG="-all"))
+    environment = without_locale(dict(os.environ, WINEDEBUG="-all",
+                                      WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"))
     done = subprocess.run([wine, PROGRAM], cwd=cwd, env=environment, stdin=subprocess.DEVNULL, capture_output=True,
                           timeout=120)
     return Result(done.returncode, done.stdout, done.stderr)
@@ -122,7 +123,7 @@ class StartSwappedWhileItStarts(TreeTestCase):
         swap = {"LD_PRELOAD": self.library, "TARNSWEEP_SWAP_PATH": self.game, "TARNSWEEP_SWAP_AT": str(at),
                 "TARNSWEEP_SWAP_TO": target, "TARNSWEEP_SWAP_LOG": self.log}
         server = OwnWineServer(self, env=swap)
-        # Wine lays out its desktop-integration folders in a home it meets for the first time.
+        # The session starts before the sweep: its own programs open nothing the swap counts.
         server.run(["cmd", "/c", "exit"], cwd=self.home, env=env)
         outside, home, game = snapshot(self.outside), snapshot(self.home), snapshot(self.game)
         result = server.run([PROGRAM], cwd=self.game, env=env)
