@@ -189,14 +189,41 @@ std::vector<HomeText> homesByFolder(const std::vector<std::string_view>& homes) 
 // of people reaches; the homes in further ones are compared as named.
 constexpr std::size_t kFoldersOfHomesResolved = 4096;
 
-OtherHomes judgeOtherHomes(Findings& findings, const FolderChain& chain, const std::vector<std::string_view>& homes) {
-  const std::vector<ChainText> onChain = textsOfChain(chain);
-  std::vector<std::string> startTexts{plain(chain.folders[0].path)};
-  for (const std::string& name : chain.alsoKnownAs) startTexts.push_back(plain(name));
+// What each home is compared with, and what the homes judged so far tell.
+struct HomeComparison {
+  std::vector<ChainText> onChain;
+  std::vector<std::string> startTexts;
   OtherHomes judged;
-  const auto judge = [&](const std::string& text, std::string_view parent, const HomeText& home) {
+
+  explicit HomeComparison(const FolderChain& chain) : onChain(textsOfChain(chain)), startTexts{plain(chain.folders[0].path)} {
+    for (const std::string& name : chain.alsoKnownAs) startTexts.push_back(plain(name));
+  }
+  void judge(std::string_view text, std::string_view parent, const HomeText& home) {
     judgeHomeText(judged, text, parent, isAPersonsHome(home.text), onChain, startTexts);
-  };
+  }
+};
+
+// The homes of one folder once more under the folder's resolved path, and each home that is a
+// link itself as the folder it leads to.
+void judgeResolvedFolderOfHomes(HomeComparison& comparison, LinuxHost& host, std::string_view folder,
+                                std::span<const HomeText> inFolder) {
+  const std::optional<std::string> resolved = host.resolvedNear(std::string(folder));
+  if (!resolved) return;
+  std::vector<std::string_view> names;
+  names.reserve(inFolder.size());
+  for (const HomeText& home : inFolder) names.push_back(home.name());
+  const std::vector<std::string> links = host.linksAmong(*resolved, names);
+  for (const HomeText& home : inFolder) {
+    if (*resolved != folder) comparison.judge(text::joinedPath(*resolved, home.name()), *resolved, home);
+    if (std::find(links.begin(), links.end(), home.name()) == links.end()) continue;
+    if (const std::optional<std::string> leads = host.resolvedNear(text::joinedPath(*resolved, home.name()))) {
+      comparison.judge(*leads, text::parentTextOf(*leads).value_or(""), home);
+    }
+  }
+}
+
+OtherHomes judgeOtherHomes(Findings& findings, const FolderChain& chain, const std::vector<std::string_view>& homes) {
+  HomeComparison comparison(chain);
   const std::vector<HomeText> texts = homesByFolder(homes);
   std::size_t foldersResolved = 0;
   for (auto first = texts.begin(); first != texts.end();) {
@@ -204,23 +231,10 @@ OtherHomes judgeOtherHomes(Findings& findings, const FolderChain& chain, const s
     const auto end = std::find_if(first, texts.end(), [&](const HomeText& home) { return home.parent() != folder; });
     const std::span<const HomeText> inFolder(first, end);
     first = end;
-    for (const HomeText& home : inFolder) judge(home.text, home.parent(), home);
-    if (foldersResolved++ >= kFoldersOfHomesResolved) continue;
-    const std::optional<std::string> resolved = findings.host().resolvedNear(std::string(folder));
-    if (!resolved) continue;
-    std::vector<std::string_view> names;
-    names.reserve(inFolder.size());
-    for (const HomeText& home : inFolder) names.push_back(home.name());
-    const std::vector<std::string> links = findings.host().linksAmong(*resolved, names);
-    for (const HomeText& home : inFolder) {
-      if (*resolved != folder) judge(text::joinedPath(*resolved, home.name()), *resolved, home);
-      if (std::find(links.begin(), links.end(), home.name()) == links.end()) continue;
-      if (const std::optional<std::string> leads = findings.host().resolvedNear(text::joinedPath(*resolved, home.name()))) {
-        judge(*leads, text::parentTextOf(*leads).value_or(""), home);
-      }
-    }
+    for (const HomeText& home : inFolder) comparison.judge(home.text, home.parent(), home);
+    if (foldersResolved++ < kFoldersOfHomesResolved) judgeResolvedFolderOfHomes(comparison, findings.host(), folder, inFolder);
   }
-  return judged;
+  return std::move(comparison.judged);
 }
 
 // The folders a home the start lies in holds, looked up as the caller's are.
