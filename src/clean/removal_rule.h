@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-
 namespace clean {
 
 // What a game leaves behind: caches, logs, shader libraries and package data. Matched exactly,

@@ -9,30 +9,33 @@
 namespace platform {
 namespace {
 
-// The system's call for a path's status that gives its change time: Wine answers it, as the
-// call for its attributes, from the host's status of the file, with no round trip to its server.
-std::optional<FolderStatus> statusAtNtName(const wchar_t* path) {
-  UNICODE_STRING name;
-  if (!RtlDosPathNameToNtPathName_U(path, &name, nullptr, nullptr)) return std::nullopt;
-  OBJECT_ATTRIBUTES attributes;
-  InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
-  FILE_BASIC_INFORMATION basic;
-  const NTSTATUS status = NtQueryAttributesFile(&attributes, &basic);
-  RtlFreeUnicodeString(&name);
-  if (status < 0) return std::nullopt;
+// FILE_BASIC_INFORMATION or FILE_BASIC_INFO: the same fields.
+template <typename Basic>
+FolderStatus statusFrom(const Basic& basic) {
   return FolderStatus{(basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, basic.CreationTime.QuadPart,
                       basic.LastWriteTime.QuadPart, basic.ChangeTime.QuadPart};
 }
 
 }  // namespace
 
-std::optional<FolderStatus> folderStatusAt(const std::wstring& path) { return statusAtNtName(path.c_str()); }
+// The system's call for a path's status that gives its change time: Wine answers it, as the
+// call for its attributes, from the host's status of the file, with no round trip to its server.
+std::optional<FolderStatus> folderStatusAt(const std::wstring& path) {
+  UNICODE_STRING name;
+  if (!RtlDosPathNameToNtPathName_U(path.c_str(), &name, nullptr, nullptr)) return std::nullopt;
+  OBJECT_ATTRIBUTES attributes;
+  InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
+  FILE_BASIC_INFORMATION basic;
+  const NTSTATUS status = NtQueryAttributesFile(&attributes, &basic);
+  RtlFreeUnicodeString(&name);
+  if (status < 0) return std::nullopt;
+  return statusFrom(basic);
+}
 
 std::optional<FolderStatus> folderStatusOf(HANDLE folder) {
   FILE_BASIC_INFO basic;
   if (!GetFileInformationByHandleEx(folder, FileBasicInfo, &basic, sizeof basic)) return std::nullopt;
-  return FolderStatus{(basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, basic.CreationTime.QuadPart,
-                      basic.LastWriteTime.QuadPart, basic.ChangeTime.QuadPart};
+  return statusFrom(basic);
 }
 
 std::optional<start_check::FolderIdentity> ChainStatuses::identityAt(const std::wstring& path) const {

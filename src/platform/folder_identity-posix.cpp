@@ -2,9 +2,9 @@
 
 namespace platform {
 
-FolderIdentity identityOf(const struct stat& status) {
-  return FolderIdentity{std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino)};
-}
+FolderIdentity identityOf(dev_t device, ino_t inode) { return FolderIdentity{std::to_string(device) + ":" + std::to_string(inode)}; }
+
+FolderIdentity identityOf(const struct stat& status) { return identityOf(status.st_dev, status.st_ino); }
 
 std::optional<FolderIdentity> identifyFolder(const std::string& path) {
   struct stat status;

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// The identity of the folder whose status the system gave.
+// The identity of the folder on device with inode, or whose status the system gave.
+FolderIdentity identityOf(dev_t device, ino_t inode);
 FolderIdentity identityOf(const struct stat& status);
 
 }  // namespace platform

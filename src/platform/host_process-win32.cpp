@@ -129,6 +129,13 @@ const std::optional<ProcessFolder>& ownProcess() {
   return own;
 }
 
+// The kernel's own link to the process's working directory, opened; no handle when the
+// process cannot be found.
+Handle openedHostWorkingDirectory() {
+  const std::optional<ProcessFolder>& own = ownProcess();
+  return own ? openByNtName(own->entry(L"cwd").c_str()) : Handle();
+}
+
 std::optional<FileId> fileIdOf(HANDLE handle) {
   IO_STATUS_BLOCK io;
   FileId id{};
@@ -163,9 +170,7 @@ std::optional<start_check::FolderIdentity> hostIdentityOf(HANDLE folder) {
 // The kernel's own link to a process's working directory leads to that very folder, not to a
 // path: opening it reaches the folder the program stands in, whatever its name.
 bool isHostWorkingDirectory(HANDLE folder) {
-  const std::optional<ProcessFolder>& own = ownProcess();
-  if (!own) return false;
-  const Handle standing = openByNtName(own->entry(L"cwd").c_str());
+  const Handle standing = openedHostWorkingDirectory();
   return standing.get() && isSameHostFolder(folder, standing.get());
 }
 
@@ -186,9 +191,7 @@ std::optional<std::wstring> ntNameOf(HANDLE handle) {
 // fit in 260 characters with its terminator: one of 259 or more it cannot enter.
 std::optional<std::string> hostWorkingDirectoryWineCannotEnter() {
   constexpr std::size_t kLongestEnterable = 258;
-  const std::optional<ProcessFolder>& own = ownProcess();
-  if (!own) return std::nullopt;
-  const Handle standing = openByNtName(own->entry(L"cwd").c_str());
+  const Handle standing = openedHostWorkingDirectory();
   if (!standing.get()) return std::nullopt;
   const std::optional<std::wstring> named = ntNameOf(standing.get());
   if (!named || !named->starts_with(L"\\??\\")) return std::nullopt;
@@ -225,18 +228,17 @@ std::optional<std::string> hostEnvironment() {
   return linuxHostFileText(own->linuxPath + "/environ");
 }
 
-std::optional<std::vector<start_check::Mount>> hostMounts() {
-  const std::optional<ProcessFolder>& own = ownProcess();
-  if (!own) return std::nullopt;
-  const std::optional<std::string> table = linuxHostFileText(own->linuxPath + "/mountinfo");
-  if (!table) return std::nullopt;
-  return start_check::mountsInMountInfo(*table);
-}
-
 std::optional<std::string> hostMountTablePath() {
   const std::optional<ProcessFolder>& own = ownProcess();
   if (!own) return std::nullopt;
   return own->linuxPath + "/mountinfo";
+}
+
+std::optional<std::vector<start_check::Mount>> hostMounts() {
+  const std::optional<std::string> path = hostMountTablePath();
+  const std::optional<std::string> table = path ? linuxHostFileText(*path) : std::nullopt;
+  if (!table) return std::nullopt;
+  return start_check::mountsInMountInfo(*table);
 }
 
 // Wine names an open entry by the host's path of what it opened, links resolved: two folders

@@ -16,6 +16,7 @@
 #include "platform/process.h"
 #include "platform/working_directory.h"
 #include "start_check/spellings.h"
+#include "text/ascii_case.h"
 #include "text/lexical_path.h"
 #include "text/path_names.h"
 
@@ -75,11 +76,6 @@ Answer<std::string> readWhole(const std::string& path) {
   return answer;
 }
 
-bool sameNameAnyCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 // The names of folder that are name in any letter case, read from the folder itself; a folder
 // that cannot be read holds none the caller could reach.
 Answer<std::vector<std::string>> namesAnyCaseIn(const std::string& folder, std::string_view name) {
@@ -88,7 +84,7 @@ Answer<std::vector<std::string>> namesAnyCaseIn(const std::string& folder, std::
   if (!listing) return isPlainlyMissing(errno) || errno == EACCES ? Names::of({}) : Names::unknown(std::strerror(errno));
   std::vector<std::string> found;
   while (const dirent* entry = readdir(listing)) {
-    if (sameNameAnyCase(entry->d_name, name)) found.emplace_back(entry->d_name);
+    if (text::sameInAnyCase(entry->d_name, name)) found.emplace_back(entry->d_name);
   }
   closedir(listing);
   return Names::of(std::move(found));
@@ -139,7 +135,7 @@ const Answer<start_check::FolderChain>& NativeLinuxHost::chain() {
     std::optional<start_check::FolderIdentity> identity;
     if (statx(base, name, flags, STATX_INO | STATX_MNT_ID, &status) == 0) {
       const dev_t device = makedev(status.stx_dev_major, status.stx_dev_minor);
-      identity = start_check::FolderIdentity{std::to_string(device) + ":" + std::to_string(status.stx_ino)};
+      identity = identityOf(device, status.stx_ino);
       places_.devices.push_back(deviceText(device));
       if (status.stx_mask & STATX_MNT_ID) places_.mountIds.push_back(status.stx_mnt_id);
     } else if (struct stat plain; fstatat(base, name, &plain, flags) == 0) {
@@ -176,12 +172,16 @@ std::vector<start_check::ChainFolder> NativeLinuxHost::foldersAbove(const std::s
   return above;
 }
 
+const std::optional<std::string>& NativeLinuxHost::mountTable() {
+  if (!mountTable_) mountTable_.emplace(readWhole("/proc/self/mountinfo").value());
+  return *mountTable_;
+}
+
 const std::optional<std::vector<start_check::Mount>>& NativeLinuxHost::mounts() {
   if (!mounts_) {
-    const Answer<std::string> table = readWhole("/proc/self/mountinfo");
+    const std::optional<std::string>& table = mountTable();
     // Only the mounts seen count, and they are looked for once a name on every path.
-    mounts_.emplace(table.value() ? std::optional(start_check::seenMounts(start_check::mountsInMountInfo(*table.value())))
-                                  : std::nullopt);
+    mounts_.emplace(table ? std::optional(start_check::seenMounts(start_check::mountsInMountInfo(*table))) : std::nullopt);
   }
   return *mounts_;
 }
@@ -197,9 +197,9 @@ bool NativeLinuxHost::isNear(const start_check::Mount& mount) {
 
 // The path with its links resolved one name at a time, never looking into a mount that may not
 // answer and that no folder of the start's chain lies on: none when it leads there, or to
-// nothing. Without a
-// mount table nothing tells where a path leads, and it is resolved as the system does.
-std::optional<std::string> NativeLinuxHost::physicalNear(const std::string& path) {
+// nothing. Without a mount table nothing tells where a path leads, and it is resolved as the
+// system does.
+std::optional<std::string> NativeLinuxHost::resolvedNear(const std::string& path) {
   if (!path.starts_with('/')) return std::nullopt;
   if (!mounts()) {
     char* resolved = realpath(path.c_str(), nullptr);
@@ -241,13 +241,11 @@ std::optional<std::string> NativeLinuxHost::physicalNear(const std::string& path
 }
 
 std::optional<start_check::FolderIdentity> NativeLinuxHost::identify(const std::string& path) {
-  const std::optional<std::string> physical = physicalNear(path);
+  const std::optional<std::string> physical = resolvedNear(path);
   struct stat status;
   if (!physical || stat(physical->c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
   return identityOf(status);
 }
-
-std::optional<std::string> NativeLinuxHost::resolvedNear(const std::string& path) { return physicalNear(path); }
 
 // One reading of the folder: the type each entry lists with tells a link, without a look-up each.
 std::vector<std::string> NativeLinuxHost::linksAmong(const std::string& folder, std::span<const std::string_view> names) {
@@ -280,8 +278,7 @@ Answer<start_check::StartMount> NativeLinuxHost::startMount() {
   int error = 0;
   const std::optional<start_check::FolderPlace> here = placeOf(".", &error), parent = placeOf("..", &error);
   if (!here || !parent) return Answer<start_check::StartMount>::unknown(std::strerror(error));
-  const Answer<std::string> table = readWhole("/proc/self/mountinfo");
-  return Answer<start_check::StartMount>::of(start_check::mountAtStart(workingDirectory(), *here, *parent, table.value()));
+  return Answer<start_check::StartMount>::of(start_check::mountAtStart(workingDirectory(), *here, *parent, mountTable()));
 }
 
 Answer<std::string> NativeLinuxHost::fileText(const std::string& path) { return readWhole(path); }

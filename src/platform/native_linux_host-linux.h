@@ -32,12 +32,14 @@ class NativeLinuxHost : public start_check::LinuxHost {
     std::vector<std::uint64_t> mountIds;
   };
   const start_check::Answer<start_check::FolderChain>& chain();
+  // The host's mount table, read once; none when it cannot be read.
+  const std::optional<std::string>& mountTable();
   const std::optional<std::vector<start_check::Mount>>& mounts();
-  std::optional<std::string> physicalNear(const std::string& path);
   bool isNear(const start_check::Mount& mount);
 
   std::optional<start_check::Answer<start_check::FolderChain>> chain_;
   Places places_;
+  std::optional<std::optional<std::string>> mountTable_;
   std::optional<std::optional<std::vector<start_check::Mount>>> mounts_;
 };
 

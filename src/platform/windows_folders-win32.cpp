@@ -60,19 +60,18 @@ void addRootOf(start_check::NamedFolderList& folders, const std::string& path) {
   folders.add(isNetworkPath(path) ? Anchor::share : Anchor::drive, withoutExtendedPrefix(narrowText(root.c_str())));
 }
 
+void addFoldersAboveOwnProfile(start_check::NamedFolderList& folders, const std::string& path) {
+  for (std::optional<std::string> above = text::parentByText(path); above; above = text::parentByText(*above)) {
+    folders.add(Anchor::aboveOwnHome, *above);
+  }
+}
+
 // A profile of the caller, and every folder above it both by its name and as it is on disk.
 void addOwnProfile(start_check::NamedFolderList& folders, const std::string& profile) {
   folders.addWithFoldersBelow(Anchor::ownProfile, profile);
-  for (std::optional<std::string> above = text::parentByText(profile); above;
-       above = text::parentByText(*above)) {
-    folders.add(Anchor::aboveOwnHome, *above);
-  }
+  addFoldersAboveOwnProfile(folders, profile);
   if (const std::optional<std::string> resolved = resolvedPath(profile)) {
-    const std::string onDisk = withoutExtendedPrefix(*resolved);
-    for (std::optional<std::string> above = text::parentByText(onDisk); above;
-         above = text::parentByText(*above)) {
-      folders.add(Anchor::aboveOwnHome, *above);
-    }
+    addFoldersAboveOwnProfile(folders, withoutExtendedPrefix(*resolved));
   }
 }
 
@@ -125,9 +124,8 @@ WindowsFolders::WindowsFolders(const StartFolder& start, const std::optional<std
 
 // The start as the system resolves it, with each folder above it up to its drive's root.
 Answer<start_check::FolderChain> WindowsFolders::startChain() {
-  const std::optional<std::string>& resolved = resolvedStart_;
-  if (!resolved) return Answer<start_check::FolderChain>::unknown("the system cannot resolve its path");
-  std::string path = withoutExtendedPrefix(*resolved);
+  if (!resolvedStart_) return Answer<start_check::FolderChain>::unknown("the system cannot resolve its path");
+  const std::string path = withoutExtendedPrefix(*resolvedStart_);
   start_check::FolderChain chain;
   const bool network = path.starts_with("\\\\");
   const std::size_t rootEnd = network ? path.find('\\', path.find('\\', 2) + 1) : path.find('\\');

@@ -105,9 +105,9 @@ HANDLE WineLinuxHost::held() const { return start_.handle() ? reinterpret_cast<H
 // A named folder is only ever compared with the chain's folders: by status first where that is
 // asked (see ChainStatuses). By identity alone, the one thing that tells a folder's device costs
 // Wine a question to its mount manager, dearer than a sweep of a small folder; so a folder whose
-// inode is none of the chain's (it cannot be one of them) is known by
-// that inode alone, which no chain folder's identity equals; the others in full, and every one
-// when the inode of a chain's folder is not known.
+// inode is none of the chain's (it cannot be one of them) is known by that inode alone, which no
+// chain folder's identity equals; the others in full, and every one when the inode of a chain's
+// folder is not known.
 std::optional<start_check::FolderIdentity> WineLinuxHost::identityAt(const std::string& linuxPath) {
   if (!chain().value()) return std::nullopt;  // nothing to compare with
   const std::wstring at = wideText(linuxHostPath(linuxPath));

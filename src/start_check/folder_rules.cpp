@@ -149,6 +149,10 @@ constexpr std::string_view kSystemFolderNamesInRoot[] = {
     "mnt", "opt",  "proc", "root", "run",  "sbin", "snap", "srv",  "sys",   "tmp",    "usr",        "var",
 };
 
+constexpr std::string_view kFolderNamesOfSystemsOwnHomes[] = {
+    "bin", "boot", "dev", "efi", "etc", "lib", "lib32", "lib64", "libx32", "proc", "run", "sbin", "sys", "usr", "var",
+};
+
 constexpr HostFolder kLinuxSystemFolders[] = {
     {A::fileSystemRoot, "/"},
     {A::systemParent, "/"},
@@ -226,6 +230,11 @@ bool namesMatchInAnyCase(Anchor anchor) {
 bool isSystemFolderNameInRoot(std::string_view name) {
   return std::find(std::begin(kSystemFolderNamesInRoot), std::end(kSystemFolderNamesInRoot), name) !=
          std::end(kSystemFolderNamesInRoot);
+}
+
+bool holdsOnlySystemsOwnHomes(std::string_view nameInRoot) {
+  return std::find(std::begin(kFolderNamesOfSystemsOwnHomes), std::end(kFolderNamesOfSystemsOwnHomes), nameInRoot) !=
+         std::end(kFolderNamesOfSystemsOwnHomes);
 }
 
 }  // namespace start_check

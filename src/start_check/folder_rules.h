@@ -82,6 +82,10 @@ bool namesMatchInAnyCase(Anchor anchor);
 // a bind mount ("/game") is not one of the system's, unless it bears one of these names.
 bool isSystemFolderNameInRoot(std::string_view name);
 
+// Whether a folder of this name in "/" holds, of homes, only those of the system's own users
+// ("/var/lib/colord", "/usr/games"): no person's home lies there.
+bool holdsOnlySystemsOwnHomes(std::string_view nameInRoot);
+
 // The Linux folders a source names as anchors, each with its kind.
 struct HostFolder {
   Anchor anchor;

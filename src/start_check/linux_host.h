@@ -22,7 +22,6 @@ inline constexpr std::size_t kLargestHostFile = 64 << 20;
 // cannot tell refuses the start, unless what was asked for plainly does not exist.
 class LinuxHost : public FolderIdentifier, public FolderContents {
  public:
-
   // The start and the folders above it on disk, up to the host's root.
   virtual Answer<FolderChain> startChain() = 0;
 

@@ -131,9 +131,7 @@ bool isAPersonsHome(std::string_view home) {
   if (first == std::string_view::npos) return false;
   const std::size_t end = std::min(home.find('/', first), home.size());
   if (home.find_first_not_of('/', end) == std::string_view::npos) return false;  // one name only
-  constexpr std::string_view kSystemsOwn[] = {"bin",   "boot",   "dev", "efi", "etc", "lib",  "lib32",
-                                              "lib64", "libx32", "proc", "run", "sbin", "sys", "usr", "var"};
-  return std::find(std::begin(kSystemsOwn), std::end(kSystemsOwn), home.substr(first, end - first)) == std::end(kSystemsOwn);
+  return !holdsOnlySystemsOwnHomes(home.substr(first, end - first));
 }
 
 // Other users' homes are compared by their texts, their parents' links resolved, so that

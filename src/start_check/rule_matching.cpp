@@ -3,18 +3,14 @@
 #include <algorithm>
 
 #include "start_check/steam_library.h"
+#include "text/ascii_case.h"
 #include "text/lexical_path.h"
 #include "text/path_names.h"
 
 namespace start_check {
 namespace {
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameName(std::string_view a, std::string_view b, bool anyCase) {
-  if (!anyCase) return a == b;
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
+bool sameName(std::string_view a, std::string_view b, bool anyCase) { return anyCase ? text::sameInAnyCase(a, b) : a == b; }
 
 std::vector<std::string> elementsOf(std::string_view below) { return text::namesSeparatedBy(below, "/"); }
 
@@ -84,12 +80,12 @@ std::vector<PlacedAnchor> placeOnChain(const FolderChain& chain, const std::vect
 
 std::vector<PlacedAnchor> withDerivedAnchors(const FolderChain& chain, std::vector<PlacedAnchor> anchors) {
   for (std::size_t next = 0; next < anchors.size(); ++next) {
+    const PlacedAnchor anchor = anchors[next];  // copied: the list grows
+    const std::vector<std::string> names = namesFrom(chain, anchor);
     for (const DerivedAnchor& rule : derivedAnchors()) {
-      const PlacedAnchor anchor = anchors[next];  // copied: the list grows
       if (rule.anchor != anchor.anchor) continue;
-      const std::vector<std::string> pattern = elementsOf(rule.below);
-      const std::vector<std::string> names = namesFrom(chain, anchor);
-      const std::optional<std::size_t> matched = matchedLength(pattern, names, namesMatchInAnyCase(anchor.anchor));
+      const std::optional<std::size_t> matched =
+          matchedLength(elementsOf(rule.below), names, namesMatchInAnyCase(anchor.anchor));
       if (!matched) continue;
       // The derived anchor lies at the matched names: still within the prefix, or on the chain above the start.
       PlacedAnchor derived{rule.derived, {}, anchor.at};

@@ -2,23 +2,18 @@
 
 #include <algorithm>
 
+#include "text/ascii_case.h"
 
 namespace start_check {
-namespace {
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
 
 std::vector<std::string> spellingsOf(std::string_view name, bool anyCase) {
   std::vector<std::string> spellings{std::string(name)};
   if (!anyCase) return spellings;
   std::string lower(name), upper(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(), lowerAscii);
-  std::transform(upper.begin(), upper.end(), upper.begin(), upperAscii);
+  std::transform(lower.begin(), lower.end(), lower.begin(), text::lowerAscii);
+  std::transform(upper.begin(), upper.end(), upper.begin(), text::upperAscii);
   std::string capital = lower;
-  if (!capital.empty()) capital[0] = upperAscii(capital[0]);
+  if (!capital.empty()) capital[0] = text::upperAscii(capital[0]);
   for (const std::string& spelling : {lower, upper, capital}) {
     if (std::find(spellings.begin(), spellings.end(), spelling) == spellings.end()) spellings.push_back(spelling);
   }

@@ -1,20 +1,18 @@
 #include "start_check/steam_library.h"
 
-#include <algorithm>
+#include "text/ascii_case.h"
 
 namespace start_check {
 namespace {
 
 constexpr std::string_view kCommonName = "common";
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The role of the folder that lies depth levels below a steamapps folder whose first name
 // below it, on the way there, is next.
 std::optional<Role> roleBelowSteamapps(std::size_t depth, std::string_view next) {
   using R = Role;
   if (depth == 0) return R::steamapps;
-  const bool inCommon = sameNameAnyCase(next, kCommonName);
+  const bool inCommon = text::sameInAnyCase(next, kCommonName);
   if (depth == 1) return inCommon ? R::steamGames : R::steamappsInner;
   if (inCommon) return std::nullopt;  // a game's folder, or a folder inside one
   return R::steamappsInner;
@@ -22,15 +20,10 @@ std::optional<Role> roleBelowSteamapps(std::size_t depth, std::string_view next)
 
 }  // namespace
 
-bool sameNameAnyCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
-
 std::optional<Role> steamLibraryRole(const std::vector<std::string>& names) {
   std::optional<Role> found;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!sameNameAnyCase(names[i], kSteamappsName)) continue;
+    if (!text::sameInAnyCase(names[i], kSteamappsName)) continue;
     const std::size_t depth = names.size() - 1 - i;
     const std::optional<Role> role = roleBelowSteamapps(depth, depth ? names[i + 1] : "");
     if (role && (!found || *role < *found)) found = role;

@@ -13,9 +13,6 @@ namespace start_check {
 // "SteamApps", so it is matched in any letter case.
 inline constexpr std::string_view kSteamappsName = "steamapps";
 
-// True when name is name in another letter case (ASCII letters only: the names here are ASCII).
-bool sameNameAnyCase(std::string_view a, std::string_view b);
-
 // What a folder is to a Steam library, from the names of the folders on its path, the top one
 // first: a library's steamapps folder, its common folder that holds every game, or another
 // folder inside steamapps but outside a game's own folder (saves under compatdata, mods under

@@ -17,7 +17,6 @@ namespace start_check {
 // What the Windows program's own system tells the start check, in Windows paths.
 class WindowsSystem : public FolderIdentifier, public FolderContents {
  public:
-
   // The start and the folders above it as the system resolves it, up to its drive's or share's root.
   virtual Answer<FolderChain> startChain() = 0;
 

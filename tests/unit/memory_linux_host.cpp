@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "start_check/rule_matching.h"
+#include "text/ascii_case.h"
 #include "text/lexical_path.h"
 #include "text/path_names.h"
 
@@ -14,12 +15,6 @@ namespace {
 using start_check::Answer;
 
 std::string below(const std::string& folder, const std::string& name) { return text::joinedPath(folder, name); }
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameAnyCase(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return lower(x) == lower(y); });
-}
 
 }  // namespace
 
@@ -164,7 +159,7 @@ Answer<bool> MemoryLinuxHost::holds(const std::string& folder, std::span<const s
         add(below(at, name));
         if (!anyCase) continue;
         for (const std::string& other : folders_) {
-          if (text::parentByText(other) == at && sameAnyCase(other.substr(other.rfind('/') + 1), name)) add(other);
+          if (text::parentByText(other) == at && text::sameInAnyCase(other.substr(other.rfind('/') + 1), name)) add(other);
         }
       }
       paths = std::move(next);
