@@ -35,13 +35,13 @@ std::optional<start_check::WineStartProblem> wineLookalikeProblem(const std::str
   if (!path.starts_with(L"\\\\?\\")) path.insert(0, L"\\\\?\\");
   const std::size_t rootEnd = path.find(L'\\', 4);
   while (!path.empty() && path.back() == L'\\') path.pop_back();
-  std::optional<start_check::WineStartProblem> role;
+  std::optional<start_check::WineStartProblem> problem;
   for (; rootEnd != std::wstring::npos && path.size() > rootEnd + 1; path.erase(path.rfind(L'\\'))) {
     const Presence sibling = presenceOf(path + L'.');
     if (sibling == Presence::present) return start_check::WineStartProblem::lookalike;
-    if (sibling == Presence::unknown) role = start_check::WineStartProblem::lookalikeUnknown;
+    if (sibling == Presence::unknown) problem = start_check::WineStartProblem::lookalikeUnknown;
   }
-  return role;
+  return problem;
 }
 
 }  // namespace platform

@@ -29,14 +29,14 @@ std::string unescaped(std::string_view word) {
   return text;
 }
 
-// The value of the "subvol=" option among the file system's own options, which follow the
-// "-" that ends the optional fields and the file system's type and source.
 // The file system's type, the first word after the "-" that ends the optional fields.
 std::string typeIn(const std::vector<std::string_view>& words) {
   const auto dash = std::find(words.begin(), words.end(), "-");
   return words.end() - dash < 2 ? std::string() : std::string(dash[1]);
 }
 
+// The value of the "subvol=" option among the file system's own options, which follow the
+// "-" that ends the optional fields and the file system's type and source.
 std::string subvolumeIn(const std::vector<std::string_view>& words) {
   const auto dash = std::find(words.begin(), words.end(), "-");
   if (words.end() - dash < 4) return {};
