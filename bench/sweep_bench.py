@@ -198,7 +198,7 @@ def password_file(users, parents):
 def measure_users(users, parents, runs, program, peer, peak_memory, scratch):
     """The start-up in an empty folder on a machine that lists many users: a password file of
     that many entries bound over /etc/passwd in a private mount namespace, both commands started
-    in it."""
+    in it; none, said on standard error, where no such namespace may be made (not root)."""
     listed = os.path.join(scratch, "passwd")
     with open(listed, "w") as out:
         out.write(password_file(users, parents))
@@ -207,7 +207,9 @@ def measure_users(users, parents, runs, program, peer, peak_memory, scratch):
                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     try:
         if holder.stdout.readline().strip() != b"ready":
-            sys.exit("bench: no private mount namespace for the password file: " + holder.stderr.read().decode().strip())
+            print("bench: users rows left out: no private mount namespace for the password file: "
+                  + holder.stderr.read().decode().strip(), file=sys.stderr)
+            return None
         def inside(cwd):  # entering the namespace leaves the process in its root otherwise
             return ["nsenter", "--target", str(holder.pid), "--mount", "--wd=" + cwd, "--"]
         r = measure(os.makedirs, runs, program, peer, peak_memory, scratch, inside)
@@ -351,7 +353,9 @@ def main():
     for users, parents in [(int(u), p) for u in args.users.split(",") if u for p in (1, 1000)]:
         with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
             r = measure_users(users, parents, max(args.runs, 20), program, peer, peak_memory, scratch)
-            report(f"{users // 1000}k users/{parents}", r, name)
+        if r is None:
+            break
+        report(f"{users // 1000}k users/{parents}", r, name)
     for size in (int(s) for s in args.sizes.split(",") if s):
         with tempfile.TemporaryDirectory(prefix="tarnsweep-bench-") as scratch:
             report(str(size), measure_tree(size, args.runs, program, peer, peak_memory, scratch), name)

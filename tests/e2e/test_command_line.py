@@ -129,7 +129,8 @@ class OwnWords(TreeTestCase):
                 self.assertEqual(snapshot(game), before)
 
     # The release build is linked statically and names none; the sanitizers' build does.
-    @unittest.skipIf(ON_WINDOWS or not dynamic_loader(PROGRAM), "a static program names no dynamic loader")
+    @unittest.skipIf(ON_WINDOWS, "a Linux program's loader")
+    @unittest.skipIf(not ON_WINDOWS and not dynamic_loader(PROGRAM), "a static program names no dynamic loader")
     def test_started_through_the_dynamic_loader(self):
         self.check_own_words([dynamic_loader(PROGRAM)])
 

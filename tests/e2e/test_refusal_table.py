@@ -4,18 +4,20 @@ Each refusal is one line and status 1 with nothing touched; each kind of place a
 installed in is swept as ever. Everything runs as root in a private mount namespace whose
 password file lists a player's home and another user's, both in a temporary folder, with
 temporary folders bound over /media and /run; HOME names a folder outside what is compared.
-Under Wine the Windows program's own C: drive (the test prefix's) has rows of its own."""
+Under Wine the Windows program's own C: drive (the test prefix's) has rows of its own. Last, on
+the Linux program, the table's refusals where a source cannot tell (a call refused, too few
+descriptors) and a start judged at once where a share named elsewhere does not answer."""
 
 import os
 import re
 import subprocess
 import sys
-import tempfile
 import unittest
 
 from harness import (HELPERS, ON_WINDOWS, PROGRAM, SANITIZED, MountNamespace, OwnWineServer, Result, TreeTestCase, make_tree,
                      remove_tree, snapshot)
-from test_start_folder import FIXTURE, SWEPT, inventory, outside, refusal, write_text
+from test_start_folder import (FIXTURE, SWEPT, home_elsewhere, inventory, mount_password_file, outside, refusal,
+                               wine_profile_name, write_text)
 
 PERSONAL = "a personal folder such as Desktop or Documents"
 SAVES = "a folder of saved games"
@@ -128,8 +130,10 @@ REFUSED = [
     ("C:/users/{profile}/Games", LAUNCHER),
 ]
 
-# Rows the program fails today, left out until it is fixed, and why.
-FAILS = {}
+def only_home(home):
+    """The start of a command line whose program has HOME name home, and none of the variables
+    that name the caller's folders elsewhere."""
+    return ["env", "-u", "SUDO_UID", "-u", "XDG_CONFIG_HOME", "-u", "XDG_DATA_HOME", "-u", "XDG_CACHE_HOME", "HOME=" + home]
 
 
 def here(rows, folder=lambda row: row):
@@ -165,18 +169,14 @@ class RefusalTable(TreeTestCase):
         super().setUp()
         self.namespace = MountNamespace(self, for_wine=True)
         self.home = os.path.join(self.tmp, "home", "player")
-        self.elsewhere = tempfile.mkdtemp(prefix="tarnsweep-e2e-home-")  # what HOME names
-        self.addCleanup(remove_tree, self.elsewhere)
+        self.elsewhere = home_elsewhere(self)  # what HOME names
         for folder in [row for row, _ in REFUSED] + GAMES + ["/media", "/run", "T/prefixes/other/drive_c"]:
             if not folder.startswith("C:"):
                 make_tree(self.seen_here(folder), FIXTURE)
         make_tree(self.tmp, [self.seen_here(path)[len(self.tmp) + 1:] for path in CONTENT])
         write_text(os.path.join(self.home, ".config", "user-dirs.dirs"), PLAYER_DIRS)
-        passwd = os.path.join(tempfile.mkdtemp(prefix="tarnsweep-e2e-passwd-"), "passwd")
-        self.addCleanup(remove_tree, os.path.dirname(passwd))
-        write_text(passwd, "root:x:0:0:root:%s:/bin/sh\nalice:x:1001:1001::%s:/bin/sh\n"
-                   % (self.home, self.seen_here("T/srv/homes/staff/alice")))
-        self.namespace.mount("--bind", passwd, "/etc/passwd")
+        mount_password_file(self, self.namespace, "root:x:0:0:root:%s:/bin/sh\nalice:x:1001:1001::%s:/bin/sh\n"
+                            % (self.home, self.seen_here("T/srv/homes/staff/alice")))
         for system in ("/media", "/run"):
             self.namespace.mount("--bind", self.seen_here(system), system)
         self.server = OwnWineServer(self, within=self.namespace) if ON_WINDOWS else None
@@ -184,7 +184,7 @@ class RefusalTable(TreeTestCase):
     def seen_here(self, folder):
         """Where this process sees the folder."""
         if folder.startswith("C:/"):
-            return os.path.join(os.environ["WINEPREFIX"], "drive_c", folder[3:].format(profile=self.profile()))
+            return os.path.join(os.environ["WINEPREFIX"], "drive_c", folder[3:].format(profile=wine_profile_name(self)))
         for written, here in (("~/", self.home + "/"), ("T/", self.tmp + "/"), ("/", self.tmp + "/")):
             if folder.startswith(written):
                 return here + folder[len(written):]
@@ -193,20 +193,14 @@ class RefusalTable(TreeTestCase):
     def start_and_shown(self, folder):
         """Where the program starts, and how it names that folder."""
         if folder.startswith("C:/"):
-            return self.seen_here(folder), folder.format(profile=self.profile()).replace("/", "\\")
+            return self.seen_here(folder), folder.format(profile=wine_profile_name(self)).replace("/", "\\")
         start = folder if folder.startswith("/") else self.seen_here(folder)
         return start, "Z:" + start.replace("/", "\\") if ON_WINDOWS else start
-
-    def profile(self):
-        names = [n for n in os.listdir(os.path.join(os.environ["WINEPREFIX"], "drive_c", "users")) if n != "Public"]
-        self.assertEqual(len(names), 1, names)
-        return names[0]
 
     def sweep_in(self, start):
         if self.server:
             return self.server.run([PROGRAM], cwd=start, env={"HOME": self.elsewhere})
-        return self.namespace.run(["env", "-u", "SUDO_UID", "-u", "XDG_CONFIG_HOME", "-u", "XDG_DATA_HOME", "-u",
-                                   "XDG_CACHE_HOME", "HOME=" + self.elsewhere, PROGRAM], wd=start)
+        return self.namespace.run(only_home(self.elsewhere) + [PROGRAM], wd=start)
 
     def made_for_the_test(self, folder, files):
         """The folder on the Windows program's drive with files to remove in it, made for this
@@ -226,8 +220,6 @@ class RefusalTable(TreeTestCase):
     def test_every_folder_of_the_table_is_refused_and_left_untouched(self):
         for folder, role in here(REFUSED, lambda row: row[0]):
             with self.subTest(folder=folder):
-                if (ON_WINDOWS, folder) in FAILS:
-                    self.skipTest(FAILS[ON_WINDOWS, folder])
                 start, shown = self.start_and_shown(folder)
                 if folder.startswith("C:/"):
                     # Two files any sweep removes; the drive's folders are looked at, not hashed.
@@ -264,16 +256,10 @@ class FailClosed(TreeTestCase):
         super().setUp()
         self.namespace = MountNamespace(self)
         self.home, self.alice = self.folder("home/player"), self.folder("home/alice")
-        self.passwd = os.path.join(self.folder("etc"), "passwd")
         self.players = "root:x:0:0:root:%s:/bin/sh\nplayer:x:1000:1000::%s:/bin/sh\n" % (self.folder("root"), self.home)
 
-    def list_users(self, text):
-        write_text(self.passwd, text)
-        self.namespace.mount("--bind", self.passwd, "/etc/passwd")
-
     def sweep_in(self, start, wrapper=(), env=(), timeout=120):
-        words = ["env", "-u", "SUDO_UID", "-u", "XDG_CONFIG_HOME", "-u", "XDG_DATA_HOME", "-u", "XDG_CACHE_HOME",
-                 "HOME=" + self.home, *env, *wrapper, PROGRAM]
+        words = only_home(self.home) + [*env, *wrapper, PROGRAM]
         done = subprocess.run(self.namespace.command(words, wd=start), stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=timeout)
         return Result(done.returncode, done.stdout, done.stderr)
@@ -292,7 +278,7 @@ class FailClosed(TreeTestCase):
         return [HELPERS["refusing_calls"], calls]
 
     def test_a_drives_root_is_refused_with_statx_refused_with_eperm(self):
-        self.list_users(self.players)
+        mount_password_file(self, self.namespace, self.players)
         drive = self.folder("drive")
         self.namespace.mount("-t", "tmpfs", "tarnsweep-test", drive)
         made = self.namespace.run(["sh", "-c", 'cd "$0" && touch a.log README && mkdir -p Game && touch Game/b.dat',
@@ -307,7 +293,7 @@ class FailClosed(TreeTestCase):
             # The sanitizers' runtime opens descriptors of its own to look at memory, and with
             # none left reports the program's objects as broken.
             self.skipTest("the sanitizers' runtime needs descriptors of its own")
-        self.list_users(self.players + "alice:x:1001:1001::%s:/bin/sh\n" % self.alice)
+        mount_password_file(self, self.namespace, self.players + "alice:x:1001:1001::%s:/bin/sh\n" % self.alice)
         library = self.folder("SteamLibrary")
         for folder in (library, library + "/steamapps/common/Game", self.alice):
             make_tree(folder, FIXTURE)
@@ -330,7 +316,7 @@ class FailClosed(TreeTestCase):
             with self.subTest(users=users, dirs=dirs, env=env):
                 make_tree(game, FIXTURE)
                 write_text(os.path.join(self.home, ".config", "user-dirs.dirs"), dirs)
-                self.list_users(self.players + users)
+                mount_password_file(self, self.namespace, self.players + users)
                 try:
                     # Generous: what is asserted is an answer at all, not how soon.
                     result = self.sweep_in(game, env=env, timeout=60)

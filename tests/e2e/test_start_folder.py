@@ -245,6 +245,29 @@ def write_text(path, text):
     write(path, text.encode())
 
 
+def mount_password_file(test, namespace, text):
+    """Mounts a password file of this text over /etc/passwd in the namespace; the file lies
+    elsewhere, where no sweep reaches it."""
+    passwd = os.path.join(tempfile.mkdtemp(prefix="tarnsweep-e2e-passwd-"), "passwd")
+    test.addCleanup(remove_tree, os.path.dirname(passwd))
+    write_text(passwd, text)
+    namespace.mount("--bind", passwd, "/etc/passwd")
+
+
+def home_elsewhere(test):
+    """A folder for HOME to name outside what a test compares, as a launcher may set it."""
+    home = tempfile.mkdtemp(prefix="tarnsweep-e2e-home-")
+    test.addCleanup(remove_tree, home)
+    return home
+
+
+def wine_profile_name(test):
+    """The one user profile of the test prefix."""
+    names = [n for n in os.listdir(os.path.join(os.environ["WINEPREFIX"], "drive_c", "users")) if n != "Public"]
+    test.assertEqual(len(names), 1, names)
+    return names[0]
+
+
 @unittest.skipIf(ON_WINDOWS, "a chroot is a Linux matter")
 class LinuxRoot(TreeTestCase):
     """Runs as root in a root made of a temporary folder, inside a private mount namespace:
@@ -441,16 +464,11 @@ class WindowsFolders(TreeTestCase):
     def prefix_folder(self, *names):
         return os.path.join(os.environ["WINEPREFIX"], "drive_c", *names)
 
-    def profile_name(self):
-        names = [n for n in os.listdir(self.prefix_folder("users")) if n != "Public"]
-        self.assertEqual(len(names), 1, names)
-        return names[0]
-
     def system_folder_cases(self):
         """The prefix's folders the program refuses since it first refused any: each as its
         names below drive_c, as the program shows it, and why."""
         wine_note = " (Wine starts a program there when it cannot enter the folder it was started in)"
-        profile = self.profile_name()
+        profile = wine_profile_name(self)
         return [
             ((), "C:\\", "the root of a drive"),
             (("windows",), "C:\\windows", "the Windows folder" + wine_note),
@@ -474,7 +492,7 @@ class WindowsFolders(TreeTestCase):
         """Takes the links Wine makes from the profile's own folders into the Linux home away
         for this test, as a player may have done, and puts them back afterwards. With
         replacement "folder", an empty real folder stands in each one's place meanwhile."""
-        profile = self.prefix_folder("users", self.profile_name())
+        profile = self.prefix_folder("users", wine_profile_name(self))
         for name in PROFILE_LINKS:
             path = os.path.join(profile, name)
             if not os.path.islink(path):
@@ -503,7 +521,7 @@ class WindowsFolders(TreeTestCase):
 
     def test_the_users_own_folders_are_refused_exactly_and_a_game_below_them_is_swept(self):
         self.without_profile_folder_links(replacement="folder")
-        profile = self.profile_name()
+        profile = wine_profile_name(self)
         personal, saves, settings = ("a personal folder such as Desktop or Documents", "a folder of saved games",
                                      "a folder of application settings and data")
         cases = [(("users", profile, name), personal) for name in PROFILE_LINKS]
@@ -607,7 +625,7 @@ class WindowsFolders(TreeTestCase):
         self.assertEqual(sorted(snapshot(game)), SWEPT)
 
     def test_a_game_below_the_profile_is_swept(self):
-        games = self.prefix_folder("users", self.profile_name(), "Games")
+        games = self.prefix_folder("users", wine_profile_name(self), "Games")
         made_games = not os.path.exists(games)
         game = tempfile.mkdtemp(prefix="tarnsweep-e2e-", dir=os.makedirs(games, exist_ok=True) or games)
         self.addCleanup(remove_tree, games if made_games else game)
@@ -626,20 +644,6 @@ class LinuxHostHomesUnderWine(TreeTestCase):
     """Under Wine, in a private mount namespace whose password file lists two homes in a
     temporary folder, with a Wine server of its own there, and HOME naming another folder."""
 
-    def mount_password_file(self, namespace, text):
-        """Mounts a password file of this text over /etc/passwd in the namespace; the file lies
-        elsewhere, where no sweep reaches it."""
-        passwd = os.path.join(tempfile.mkdtemp(prefix="tarnsweep-e2e-passwd-"), "passwd")
-        self.addCleanup(remove_tree, os.path.dirname(passwd))
-        write_text(passwd, text)
-        namespace.mount("--bind", passwd, "/etc/passwd")
-
-    def elsewhere(self):
-        """HOME naming a folder outside what is compared, as a launcher may set it."""
-        home = tempfile.mkdtemp(prefix="tarnsweep-e2e-home-")
-        self.addCleanup(remove_tree, home)
-        return {"HOME": home}
-
     def assertRefusedAndSwept(self, server, compared, cases, games, env=None):
         """Each case (a start, as shown, why) refused with compared untouched; each game (its
         start, and where this process sees it) swept. HOME names another folder each time unless
@@ -647,12 +651,12 @@ class LinuxHostHomesUnderWine(TreeTestCase):
         for cwd, shown, reason in cases:
             with self.subTest(folder=cwd):
                 before = snapshot(compared)
-                self.assertEqual(server.run([PROGRAM], cwd=cwd, env=env or self.elsewhere()),
+                self.assertEqual(server.run([PROGRAM], cwd=cwd, env=env or {"HOME": home_elsewhere(self)}),
                                  Result(1, b"", refusal(shown, reason)))
                 self.assertEqual(snapshot(compared), before)
         for game, seen_here in games:
             with self.subTest(game=game):
-                self.assertEqual(server.run([PROGRAM], cwd=game, env=env or self.elsewhere()), Result(0, b"", b""))
+                self.assertEqual(server.run([PROGRAM], cwd=game, env=env or {"HOME": home_elsewhere(self)}), Result(0, b"", b""))
                 self.assertEqual(sorted(snapshot(seen_here)), SWEPT)
 
     def test_the_folder_of_homes_and_the_callers_own_home_with_its_folders_and_those_above_it_are_refused(self):
@@ -666,7 +670,7 @@ class LinuxHostHomesUnderWine(TreeTestCase):
             make_tree(folder, FIXTURE)
         # The caller keeps Downloads on another disk: it is theirs wherever the start lies.
         write_text(os.path.join(own, ".config", "user-dirs.dirs"), 'XDG_DOWNLOAD_DIR="%s"\n' % downloads)
-        self.mount_password_file(namespace, "root:x:0:0:root:%s:/bin/sh\nplayer:x:1000:1000::/home/player:/bin/sh\n" % own)
+        mount_password_file(self, namespace, "root:x:0:0:root:%s:/bin/sh\nplayer:x:1000:1000::/home/player:/bin/sh\n" % own)
         namespace.mount("--bind", users, "/home")
         server = OwnWineServer(self, within=namespace)
         players, data = os.path.dirname(own), os.path.dirname(os.path.dirname(own))
@@ -689,7 +693,7 @@ class LinuxHostHomesUnderWine(TreeTestCase):
         others = "".join("user%04d:x:%d:%d::/nonexistent/user%04d:/usr/sbin/nologin\n" % (at, 2000 + at, 2000 + at, at)
                          for at in range(1500))
         self.assertGreater(len(others), 4 * 16 * 1024)
-        self.mount_password_file(namespace, others + "root:x:0:0:root:%s:/bin/sh\n" % own)
+        mount_password_file(self, namespace, others + "root:x:0:0:root:%s:/bin/sh\n" % own)
         server = OwnWineServer(self, within=namespace)
         self.assertRefusedAndSwept(server, self.tmp, [
             (own, on_z(own), "your home folder"),
@@ -705,7 +709,7 @@ class LinuxHostHomesUnderWine(TreeTestCase):
             make_tree(os.path.join(home, folder), FIXTURE)
         make_tree(downloads, FIXTURE)
         write_text(os.path.join(home, ".config", "user-dirs.dirs"), 'XDG_DOWNLOAD_DIR="%s"\n' % downloads)
-        self.mount_password_file(namespace, "nobody:x:65534:65534::/nonexistent:/usr/sbin/nologin\n")
+        mount_password_file(self, namespace, "nobody:x:65534:65534::/nonexistent:/usr/sbin/nologin\n")
         server = OwnWineServer(self, within=namespace)
         env = {"HOME": home}
         server.run(["cmd", "/c", "exit"], cwd=self.tmp, env=env)  # the session starts before any start is judged
@@ -734,7 +738,7 @@ class LinuxHostHomesUnderWine(TreeTestCase):
         home = self.folder("container/home")
         for folder in ("", "Documents", "Games/Game"):
             make_tree(os.path.join(home, folder), FIXTURE)
-        self.mount_password_file(namespace, "nobody:x:65534:65534::/nonexistent:/usr/sbin/nologin\n")
+        mount_password_file(self, namespace, "nobody:x:65534:65534::/nonexistent:/usr/sbin/nologin\n")
         server = OwnWineServer(self, within=namespace)
         env = {"HOME": home}
         server.run(["cmd", "/c", "exit"], cwd=self.tmp, env=env)  # the session starts before any start is judged
@@ -758,7 +762,7 @@ class LinuxHostHomesUnderWine(TreeTestCase):
             make_tree(os.path.join(player, folder), FIXTURE)
         make_tree(alice, FIXTURE + [".ssh/id_rsa", ".ssh/known_hosts"])
         write_text(os.path.join(player, ".config", "user-dirs.dirs"), 'XDG_DOCUMENTS_DIR="$HOME/Dokumente"\n')
-        self.mount_password_file(namespace, "root:x:0:0:root:/root:/bin/sh\nplayer:x:1000:1000::%s:/bin/sh\n"
+        mount_password_file(self, namespace, "root:x:0:0:root:/root:/bin/sh\nplayer:x:1000:1000::%s:/bin/sh\n"
                                  "alice:x:1001:1001::%s/:/bin/sh\n" % (player, alice))
         server = OwnWineServer(self, within=namespace)
         shown = on_z
@@ -781,21 +785,24 @@ class LinuxHostHomesUnderWine(TreeTestCase):
 
 class Churn:
     """Makes and removes a file in each of folders, all along, while it is entered: each
-    folder's times change many times a millisecond."""
+    folder's times move at every tick of the host's clock. A failure to do so fails the test."""
 
     NAME = ".churn"
 
     def __init__(self, folders):
-        self.folders, self.stop = folders, threading.Event()
+        self.folders, self.stop, self.failure = folders, threading.Event(), None
         self.thread = threading.Thread(target=self.churn, daemon=True)
 
     def churn(self):
-        while not self.stop.is_set():
-            for folder in self.folders:
-                path = os.path.join(folder, self.NAME)
-                open(path, "w").close()
-                os.remove(path)
-            time.sleep(0.0002)
+        try:
+            while not self.stop.is_set():
+                for folder in self.folders:
+                    path = os.path.join(folder, self.NAME)
+                    open(path, "w").close()
+                    os.remove(path)
+                time.sleep(0.0002)
+        except OSError as failure:
+            self.failure = failure
 
     def __enter__(self):
         self.thread.start()
@@ -804,6 +811,8 @@ class Churn:
     def __exit__(self, *exc):
         self.stop.set()
         self.thread.join()
+        if self.failure and not exc[0]:
+            raise AssertionError("the folders stopped changing: %s" % self.failure)
 
 
 @unittest.skipUnless(ON_WINDOWS, "the Linux program's own are tested in LinuxRoot")

@@ -1,7 +1,7 @@
 """Each folder of src/ includes only what the layout allows it: the install cleaner and the
 start check see the system only through the platform's interfaces, and the pure code (text/,
-windows_names/, start_check/) none of it. Prints every include that breaks the rule; status 1 when any
-does."""
+windows_names/, start_check/) none of it; no folder but platform/ includes a header of the
+system itself. Prints every include that breaks the rule; status 1 when any does."""
 
 import pathlib
 import re
@@ -21,6 +21,9 @@ ALLOWED = {
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# The system's own headers, Windows' and POSIX's: only the platform layer calls the system.
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<((?:windows|winternl|winioctl|tlhelp32|ntstatus|shlobj|knownfolders|'
+                            r'unistd|fcntl|dirent|dlfcn|pwd|grp|poll|signal|termios)\.h|(?:sys|linux|asm)/[^>]+)>', re.M)
 
 
 def broken(source_root):
@@ -32,7 +35,11 @@ def broken(source_root):
         if allowed is None:
             yield "%s: a folder the layout does not name" % path.relative_to(source_root)
             continue
-        for included in INCLUDE.findall(path.read_text(encoding="utf-8")):
+        text = path.read_text(encoding="utf-8")
+        if folder != "platform":
+            for included in SYSTEM_INCLUDE.findall(text):
+                yield "%s: includes the system's %s" % (path.relative_to(source_root), included)
+        for included in INCLUDE.findall(text):
             if "/" not in included:
                 continue  # a file beside it (printable_ranges.inc)
             if not any(included == rule or (rule.endswith("/") and included.startswith(rule)) for rule in allowed):

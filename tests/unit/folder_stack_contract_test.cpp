@@ -283,7 +283,8 @@ std::vector<Step> refusedEverywhere(const std::vector<std::string>& names) {
 }
 
 const std::vector<std::string> kNotOneName = {
-    "", ".", "..", "sub/x.log", "../outside/f.log", "/", std::string("a.log\0x", 7), std::string("\0", 1),
+    "", ".", "..", "sub/", "sub/x.log", "../outside/f.log", "/", "/outside/f.log", std::string("a.log\0x", 7),
+    std::string("\0", 1),
 };
 
 constexpr const char* kBackslashIsPartOfALinuxName = "a backslash is part of a Linux name";

@@ -178,11 +178,9 @@ Answer<start_check::StartMount> MemoryLinuxHost::startMount() {
 }
 
 Answer<std::string> MemoryLinuxHost::fileText(const std::string& path) {
-  if (const std::optional<std::string> physical = resolved(path); physical && isFar(*physical)) {
-    ADD_FAILURE() << "read a file on a share that does not answer: " << path;
-  }
-  if (const auto reason = unreadable_.find(path); reason != unreadable_.end()) return Answer<std::string>::unknown(reason->second);
   const std::optional<std::string> physical = resolved(path);
+  if (physical && isFar(*physical)) ADD_FAILURE() << "read a file on a share that does not answer: " << path;
+  if (const auto reason = unreadable_.find(path); reason != unreadable_.end()) return Answer<std::string>::unknown(reason->second);
   const auto found = physical ? files_.find(*physical) : files_.end();
   if (found == files_.end()) return Answer<std::string>::nothing();
   return Answer<std::string>::of(found->second);

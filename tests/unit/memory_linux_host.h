@@ -10,8 +10,9 @@ namespace test {
 
 // An in-memory Linux host with the same contract as the system's: folders, links, files and an
 // environment; a folder is known by its path with links resolved. A folder marked far stands for
-// a share that does not answer: any look into it fails the running test, as the start check
-// must never wait on one the start does not lie on.
+// a share that does not answer and that the start does not lie on: as the contract says, it is
+// neither identified nor resolved, and a listing of it, a question of what it holds or a read of
+// a file in it fails the running test, as the start check must never wait on it.
 class MemoryLinuxHost : public start_check::LinuxHost {
  public:
   // Makes a folder (and every one above it).
