@@ -252,16 +252,21 @@ class OwnWineServer:
     def command(self, words, wd=None):
         return self.within.command(words, wd) if self.within else list(words)
 
-    def run(self, words, cwd, env=None):
-        """Runs words (the program and its words, or another Windows program) under this server."""
+    def invocation(self, words, cwd, env=None):
+        """The command line, folder and environment that start words in cwd under this server."""
         environment = dict(os.environ, WINEPREFIX=self.prefix)
         environment.pop("BASH_COMP_DEBUG_FILE", None)
         environment.update(env or {})
         args = self.command(command(words[0], words[1:]), wd=cwd if self.within else None)
+        return args, None if self.within else cwd, environment
+
+    def run(self, words, cwd, env=None):
+        """Runs words (the program and its words, or another Windows program) under this server."""
+        args, folder, environment = self.invocation(words, cwd, env)
         # Files, not pipes: the services Wine starts with a fresh server keep what they are given
         # until the server ends.
         with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
-            done = subprocess.run(args, cwd=None if self.within else cwd, env=environment, stdin=subprocess.DEVNULL,
+            done = subprocess.run(args, cwd=folder, env=environment, stdin=subprocess.DEVNULL,
                                   stdout=stdout, stderr=stderr, timeout=120)
             stdout.seek(0)
             stderr.seek(0)
@@ -271,11 +276,9 @@ class OwnWineServer:
         """Starts words under this server with pipes for its three streams, and returns it running."""
         # The services Wine starts with a fresh server would hold the pipes: they start first.
         self.run(["cmd", "/c", "exit"], cwd=tempfile.gettempdir())
-        environment = dict(os.environ, WINEPREFIX=self.prefix)
-        environment.pop("BASH_COMP_DEBUG_FILE", None)
-        args = self.command(command(words[0], words[1:]), wd=cwd if self.within else None)
-        return subprocess.Popen(args, cwd=None if self.within else cwd, env=environment, stdin=subprocess.PIPE,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        args, folder, environment = self.invocation(words, cwd)
+        return subprocess.Popen(args, cwd=folder, env=environment, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
 
     def stop(self):
         environment = dict(os.environ, WINEPREFIX=self.prefix)
