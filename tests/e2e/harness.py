@@ -49,22 +49,36 @@ def run(words=(), cwd=None, env=None, program=PROGRAM, timeout=120, stdout=subpr
     environment = dict(os.environ)
     environment.pop("BASH_COMP_DEBUG_FILE", None)
     environment.update(env or {})
-    for attempt in range(2):
+
+    def run_once():
         done = subprocess.run(command(program, words), cwd=cwd or tempfile.gettempdir(), env=environment,
                               stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr, timeout=timeout,
                               preexec_fn=preexec_fn)
-        result = Result(done.returncode, done.stdout or b"", done.stderr or b"")
-        if attempt or not wine_start_failed(result, stdout, stderr):
-            return result
-        # About one start in a hundred, under heavy load, Wine ends with status 1 before the
-        # program has run (the program itself never ends with 1 without a word); once more.
-        print("harness: Wine ended a start with status 1 and no output; starting it once more", file=sys.stderr)
-    return result
+        return Result(done.returncode, done.stdout or b"", done.stderr or b"")
+
+    # Only both streams read tell a start that said nothing.
+    if stdout != subprocess.PIPE or stderr != subprocess.PIPE:
+        return run_once()
+    return once_more_if_wine_failed_to_start(run_once)
 
 
-def wine_start_failed(result, stdout, stderr):
-    captured = stdout == subprocess.PIPE and stderr == subprocess.PIPE
-    return ON_WINDOWS and captured and (result.status, result.stdout, result.stderr) == (1, b"", b"")
+def wine_failed_to_start(status, stdout, stderr):
+    """Wine, now and then under heavy load, fails a start before the program has run: it ends
+    with status 1 and no word, or cmd says it could not start the program. None of the programs
+    the tests start ends with 1 without a word, nor writes that line."""
+    said_nothing = (stdout, stderr) == (b"", b"")
+    return ON_WINDOWS and status == 1 and (said_nothing or stdout.startswith(b"Application could not be started"))
+
+
+def once_more_if_wine_failed_to_start(run_once):
+    """What run_once gives (a Result, or status, standard output and error), started once more
+    when Wine failed the first start; the harness says so on standard error."""
+    result = run_once()
+    outcome = (result.status, result.stdout, result.stderr) if isinstance(result, Result) else result
+    if not wine_failed_to_start(*outcome):
+        return result
+    print("harness: Wine did not start the program; starting it once more", file=sys.stderr)
+    return run_once()
 
 
 def start(program, words, **kwargs):
@@ -263,14 +277,18 @@ class OwnWineServer:
     def run(self, words, cwd, env=None):
         """Runs words (the program and its words, or another Windows program) under this server."""
         args, folder, environment = self.invocation(words, cwd, env)
-        # Files, not pipes: the services Wine starts with a fresh server keep what they are given
-        # until the server ends.
-        with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
-            done = subprocess.run(args, cwd=folder, env=environment, stdin=subprocess.DEVNULL,
-                                  stdout=stdout, stderr=stderr, timeout=120)
-            stdout.seek(0)
-            stderr.seek(0)
-            return Result(done.returncode, stdout.read(), stderr.read())
+
+        def run_once():
+            # Files, not pipes: the services Wine starts with a fresh server keep what they are
+            # given until the server ends.
+            with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
+                done = subprocess.run(args, cwd=folder, env=environment, stdin=subprocess.DEVNULL,
+                                      stdout=stdout, stderr=stderr, timeout=120)
+                stdout.seek(0)
+                stderr.seek(0)
+                return Result(done.returncode, stdout.read(), stderr.read())
+
+        return once_more_if_wine_failed_to_start(run_once)
 
     def start(self, words, cwd):
         """Starts words under this server with pipes for its three streams, and returns it running."""

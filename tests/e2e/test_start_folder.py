@@ -11,14 +11,13 @@ import re
 import shutil
 import stat
 import subprocess
-import sys
 import tempfile
 import threading
 import time
 import unittest
 
 from harness import (ON_WINDOWS, PROGRAM, RUNNER, SANITIZED, MountNamespace, OwnWineServer, Result, TreeTestCase,
-                     make_tree, remove_tree, snapshot, write)
+                     make_tree, once_more_if_wine_failed_to_start, remove_tree, snapshot, write)
 
 FIXTURE = ["a.log", "README", "keep.exe", "sub/b.dat", "sub/keep.txt"]
 SWEPT = ["keep.exe", "sub", "sub/keep.txt"]
@@ -47,24 +46,15 @@ def namespaces_refused():
     return None if probe.returncode == 0 else "mount namespaces are not permitted here"
 
 
-def wine_start_failed(result):
-    """Wine, now and then, fails a start before the program has run: it ends with status 1 and
-    no word (as harness.run says), or cmd says it could not start the program. None of the
-    programs started here ends with 1 without a word, nor writes that line."""
-    status, stdout, _ = result
-    return status == 1 and (result == (1, b"", b"") or stdout.startswith(b"Application could not be started"))
-
-
 def completed(args, cwd, env=None):
     environment = dict(os.environ)
     environment.update(env or {})
-    for attempt in range(2):
+
+    def run_once():
         done = subprocess.run(args, cwd=cwd, env=environment, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
-        result = (done.returncode, done.stdout, done.stderr)
-        if attempt or not (ON_WINDOWS and wine_start_failed(result)):
-            return result
-        print("test_start_folder: Wine did not start the program; starting it once more", file=sys.stderr)
-    return result
+        return (done.returncode, done.stdout, done.stderr)
+
+    return once_more_if_wine_failed_to_start(run_once)
 
 
 def lock_down(folder, mode=0o700):
