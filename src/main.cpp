@@ -1,7 +1,7 @@
 #include <cstdlib>
 
 #include "cmd/clean.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 
 // An exception nothing catches ends the program without the runtime's report of it: that
 // report links in a demangler of C++ names, a sixth of the Windows program's size.

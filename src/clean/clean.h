@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/folder_stack.h"
+#include "platform/walk/folder_stack.h"
 
 namespace clean {
 

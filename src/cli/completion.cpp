@@ -5,7 +5,7 @@
 
 #include "cli/command_line.h"
 #include "cli/usage.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 
 namespace cli {
 namespace {

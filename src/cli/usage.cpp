@@ -1,6 +1,6 @@
 #include "cli/usage.h"
 
-#include "platform/process.h"
+#include "platform/process/process.h"
 
 namespace cli {
 namespace {

@@ -6,9 +6,9 @@
 #include "cli/desktop_guard.h"
 #include "cli/usage.h"
 #include "cmd/refusal_line.h"
-#include "platform/folder_stack.h"
-#include "platform/process.h"
-#include "platform/start_check_sources.h"
+#include "platform/process/process.h"
+#include "platform/sources/start_check_sources.h"
+#include "platform/walk/folder_stack.h"
 #include "start_check/start_judgement.h"
 
 namespace cmd {

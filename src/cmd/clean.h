@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "platform/process_facts.h"
 
 namespace cmd {

@@ -5,17 +5,15 @@
 #include <span>
 #include <string>
 
+#include "linux_texts/mount_root.h"
 #include "start_check/answer.h"
 #include "start_check/folder_chain.h"
 #include "start_check/folder_rules.h"
-#include "start_check/mount_root.h"
 #include "start_check/named_folders.h"
 
 namespace start_check {
 
-// The largest file of the host a source reads (a password file of a million users is a tenth of
-// it); a larger one cannot be told, rather than be read in part.
-inline constexpr std::size_t kLargestHostFile = 64 << 20;
+using linux_texts::StartMount;
 
 // What the Linux host tells the start check: the Linux program's own system, or the one Wine
 // runs on. Paths are the host's absolute Linux paths. Every source may fail; an Answer that

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "start_check/folder_identity.h"
 #include "start_check/answer.h"
+#include "start_check/folder_identity.h"
 #include "start_check/rule_matching.h"
 #include "start_check/verdict.h"
 

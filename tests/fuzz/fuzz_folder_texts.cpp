@@ -2,11 +2,11 @@
 // folder found is an absolute path, and a path's plain form is plain and stays as it is.
 #include <string_view>
 
-#include "text/lexical_path.h"
-#include "start_check/mount_info.h"
+#include "fuzz_words.h"
+#include "linux_texts/mount_info.h"
 #include "start_check/password_file.h"
 #include "start_check/user_dirs.h"
-#include "fuzz_words.h"
+#include "text/lexical_path.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const start_check::PasswordHome& home : start_check::homesInPasswordFile(text)) {
     FUZZ_CHECK(home.home.starts_with('/') && home.home.find_first_of(":\n") == std::string::npos);
   }
-  for (const start_check::Mount& mount : start_check::mountsInMountInfo(text)) {
+  for (const linux_texts::Mount& mount : linux_texts::mountsInMountInfo(text)) {
     FUZZ_CHECK(mount.root.starts_with('/') && mount.mountPoint.starts_with('/'));
   }
   for (const std::string& folder : start_check::userFoldersIn(text, "/home/u")) FUZZ_CHECK(folder.starts_with('/'));

@@ -4,7 +4,7 @@
 // the one people run has no way to switch the guard off and always heeds the facts it reads.
 // It sweeps as the program does when started with no words.
 #include "cmd/clean.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "platform/process_facts.h"
 
 int main() {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "clean/clean.h"
-#include "platform/folder_stack.h"
+#include "platform/walk/folder_stack.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Under Wine the chain's statuses tell the folders the start check names apart from the
 // chain's; these run the class on the system's own calls, in folders of their own.
-#include "platform/chain_statuses-win32.h"
+#include "platform/sources/chain_statuses-win32.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/folder_identity-win32.h"
+#include "platform/start/folder_identity-win32.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/child_folder-linux.h"
+#include "platform/walk/child_folder-linux.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/folder_identity.h"
+#include "platform/start/folder_identity.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/folder_listing-linux.h"
+#include "platform/walk/folder_listing-linux.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "memory_folder_stack.h"
-#include "platform/folder_stack.h"
+#include "platform/walk/folder_stack.h"
 #include "stack_facts.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/folder_stack.h"
+#include "platform/walk/folder_stack.h"
 
 namespace {
 

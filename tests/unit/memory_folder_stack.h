@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/folder_stack.h"
+#include "platform/walk/folder_stack.h"
 
 namespace testing_fs {
 

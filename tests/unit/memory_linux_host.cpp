@@ -56,7 +56,7 @@ MemoryLinuxHost& MemoryLinuxHost::user(std::uint32_t uid) {
   return *this;
 }
 
-MemoryLinuxHost& MemoryLinuxHost::start(const std::string& path, start_check::StartMount mount) {
+MemoryLinuxHost& MemoryLinuxHost::start(const std::string& path, linux_texts::StartMount mount) {
   folder(path);
   start_ = path;
   mount_ = mount;
@@ -172,9 +172,9 @@ Answer<bool> MemoryLinuxHost::holds(const std::string& folder, std::span<const s
   return Answer<bool>::of(true);
 }
 
-Answer<start_check::StartMount> MemoryLinuxHost::startMount() {
-  if (failingLookups_) return Answer<start_check::StartMount>::unknown(*failingLookups_);
-  return Answer<start_check::StartMount>::of(mount_);
+Answer<linux_texts::StartMount> MemoryLinuxHost::startMount() {
+  if (failingLookups_) return Answer<linux_texts::StartMount>::unknown(*failingLookups_);
+  return Answer<linux_texts::StartMount>::of(mount_);
 }
 
 Answer<std::string> MemoryLinuxHost::fileText(const std::string& path) {

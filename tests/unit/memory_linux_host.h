@@ -24,7 +24,7 @@ class MemoryLinuxHost : public start_check::LinuxHost {
   MemoryLinuxHost& variable(const std::string& name, const std::string& value);
   MemoryLinuxHost& user(std::uint32_t uid);
   // The start, made as a folder; mount says what is mounted there.
-  MemoryLinuxHost& start(const std::string& path, start_check::StartMount mount = start_check::StartMount::none);
+  MemoryLinuxHost& start(const std::string& path, linux_texts::StartMount mount = linux_texts::StartMount::none);
   // Folders' contents cannot be told (a call the system refuses).
   MemoryLinuxHost& failingLookups(const std::string& reason);
 
@@ -35,7 +35,7 @@ class MemoryLinuxHost : public start_check::LinuxHost {
   std::vector<std::string> linksAmong(const std::string& folder, std::span<const std::string_view> names) override;
   start_check::Answer<bool> holds(const std::string& folder, std::span<const start_check::Entry> entries,
                                   bool anyCase) override;
-  start_check::Answer<start_check::StartMount> startMount() override;
+  start_check::Answer<linux_texts::StartMount> startMount() override;
   start_check::Answer<std::string> fileText(const std::string& path) override;
   std::optional<std::string> environment(const char* name) override;
   start_check::Answer<std::uint32_t> userId() override;
@@ -50,7 +50,7 @@ class MemoryLinuxHost : public start_check::LinuxHost {
   std::set<std::string> far_;
   std::uint32_t uid_ = 1000;
   std::string start_ = "/";
-  start_check::StartMount mount_ = start_check::StartMount::none;
+  linux_texts::StartMount mount_ = linux_texts::StartMount::none;
   std::optional<std::string> failingLookups_;
 };
 

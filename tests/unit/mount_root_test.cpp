@@ -1,12 +1,12 @@
-#include "start_check/mount_root.h"
+#include "linux_texts/mount_root.h"
 
 #include <gtest/gtest.h>
 
-#include "start_check/mount_info.h"
+#include "linux_texts/mount_info.h"
 
 namespace {
 
-using start_check::FolderPlace;
+using linux_texts::FolderPlace;
 
 // As on a machine with a USB drive, a partition, a game folder handed in by a bind mount, and a
 // drive whose mount point is covered by a bind mount of a folder.
@@ -25,7 +25,7 @@ constexpr const char* kMountInfo =
     "x 22 8:1 / /broken rw - ext4 /dev/sda1 rw\n";
 
 TEST(MountInfo, EveryMountWithItsRootAndPointUnescaped) {
-  const std::vector<start_check::Mount> mounts = start_check::mountsInMountInfo(kMountInfo);
+  const std::vector<linux_texts::Mount> mounts = linux_texts::mountsInMountInfo(kMountInfo);
   ASSERT_EQ(mounts.size(), 10u);
   EXPECT_EQ(mounts[1].id, 30u);
   EXPECT_EQ(mounts[1].parentId, 22u);
@@ -37,27 +37,27 @@ TEST(MountInfo, EveryMountWithItsRootAndPointUnescaped) {
   EXPECT_EQ(mounts[6].subvolume, "");
   EXPECT_EQ(mounts[7].subvolume, "/@data");
   EXPECT_EQ(mounts[9].subvolume, "/@a b");
-  EXPECT_TRUE(start_check::mountsAVolumesRoot(mounts[1]));
-  EXPECT_TRUE(start_check::mountsAVolumesRoot(mounts[7]));
-  EXPECT_TRUE(start_check::mountsAVolumesRoot(mounts[9]));
-  EXPECT_FALSE(start_check::mountsAVolumesRoot(mounts[3]));
-  EXPECT_FALSE(start_check::mountsAVolumesRoot(mounts[8]));
-  EXPECT_EQ(start_check::mountWithId(mounts, 32)->mountPoint, "/srv/game");
-  EXPECT_EQ(start_check::mountWithId(mounts, 99), nullptr);
-  EXPECT_EQ(start_check::topMountAt(mounts, "/mnt/covered")->id, 34u);
-  EXPECT_EQ(start_check::topMountAt(mounts, "/mnt/data")->id, 31u);
-  EXPECT_EQ(start_check::topMountAt(mounts, "/mnt"), nullptr);
+  EXPECT_TRUE(linux_texts::mountsAVolumesRoot(mounts[1]));
+  EXPECT_TRUE(linux_texts::mountsAVolumesRoot(mounts[7]));
+  EXPECT_TRUE(linux_texts::mountsAVolumesRoot(mounts[9]));
+  EXPECT_FALSE(linux_texts::mountsAVolumesRoot(mounts[3]));
+  EXPECT_FALSE(linux_texts::mountsAVolumesRoot(mounts[8]));
+  EXPECT_EQ(linux_texts::mountWithId(mounts, 32)->mountPoint, "/srv/game");
+  EXPECT_EQ(linux_texts::mountWithId(mounts, 99), nullptr);
+  EXPECT_EQ(linux_texts::topMountAt(mounts, "/mnt/covered")->id, 34u);
+  EXPECT_EQ(linux_texts::topMountAt(mounts, "/mnt/data")->id, 31u);
+  EXPECT_EQ(linux_texts::topMountAt(mounts, "/mnt"), nullptr);
   // Of the mounts seen, the one covering another there, and what a path lies on by its text.
-  const std::vector<start_check::Mount> seen = start_check::seenMounts(mounts);
+  const std::vector<linux_texts::Mount> seen = linux_texts::seenMounts(mounts);
   EXPECT_EQ(seen.size(), mounts.size() - 1);
-  EXPECT_EQ(start_check::seenMountAt(seen, "/mnt/covered")->id, 34u);
-  EXPECT_EQ(start_check::mountHolding(seen, "/mnt/covered/a/b")->id, 34u);
-  EXPECT_EQ(start_check::mountHolding(seen, "/mnt/datax")->id, 22u);
-  EXPECT_EQ(start_check::mountHolding(seen, "/")->id, 22u);
+  EXPECT_EQ(linux_texts::seenMountAt(seen, "/mnt/covered")->id, 34u);
+  EXPECT_EQ(linux_texts::mountHolding(seen, "/mnt/covered/a/b")->id, 34u);
+  EXPECT_EQ(linux_texts::mountHolding(seen, "/mnt/datax")->id, 22u);
+  EXPECT_EQ(linux_texts::mountHolding(seen, "/")->id, 22u);
 }
 
 TEST(MountInfo, AShareOrAProgramsFileSystemMayNotAnswerADrivesAlwaysDoes) {
-  const std::vector<start_check::Mount> mounts = start_check::mountsInMountInfo(
+  const std::vector<linux_texts::Mount> mounts = linux_texts::mountsInMountInfo(
       "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
       "40 22 0:50 / /net/share rw - nfs4 server:/share rw\n"
       "41 22 0:51 / /mnt/remote rw - fuse.sshfs me@host: rw\n"
@@ -67,13 +67,13 @@ TEST(MountInfo, AShareOrAProgramsFileSystemMayNotAnswerADrivesAlwaysDoes) {
   const bool expected[] = {false, true, true, true, false};
   for (std::size_t at = 0; at < mounts.size(); ++at) {
     SCOPED_TRACE(mounts[at].mountPoint);
-    EXPECT_EQ(start_check::mayNotAnswer(mounts[at]), expected[at]);
+    EXPECT_EQ(linux_texts::mayNotAnswer(mounts[at]), expected[at]);
   }
   EXPECT_EQ(mounts[1].type, "nfs4");
 }
 
 TEST(MountInfo, AnEscapeCutShortIsKeptAsItIs) {
-  const std::vector<start_check::Mount> mounts = start_check::mountsInMountInfo("1 0 8:1 / /a\\04 rw - x y rw\n2 0 8:1 / /b\\9x1 rw\n");
+  const std::vector<linux_texts::Mount> mounts = linux_texts::mountsInMountInfo("1 0 8:1 / /a\\04 rw - x y rw\n2 0 8:1 / /b\\9x1 rw\n");
   ASSERT_EQ(mounts.size(), 2u);
   EXPECT_EQ(mounts[0].mountPoint, "/a\\04");
   EXPECT_EQ(mounts[1].mountPoint, "/b\\9x1");
@@ -83,7 +83,7 @@ FolderPlace place(std::uint64_t device, std::uint64_t inode, std::optional<std::
   return {device, inode, mount};
 }
 
-using start_check::StartMount;
+using linux_texts::StartMount;
 constexpr StartMount kNone = StartMount::none, kRoot = StartMount::fileSystemRoot, kBound = StartMount::boundFolder;
 
 TEST(MountRoot, AFileSystemsRootIsOneAndABindMountOfAFolderIsNot) {
@@ -121,7 +121,7 @@ TEST(MountRoot, AFileSystemsRootIsOneAndABindMountOfAFolderIsNot) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(start_check::mountAtStart(c.start, c.here, c.parent, c.mountInfo), c.mount);
+    EXPECT_EQ(linux_texts::mountAtStart(c.start, c.here, c.parent, c.mountInfo), c.mount);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "start_check/process_status.h"
+#include "linux_texts/process_status.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(ProcessStatus, TheRealUserIdOfTheUidLine) {
       {"Uid:\t99999999999\t0\t0\t0\n", std::nullopt},                                  // does not fit
       {"", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(start_check::realUserIdInProcessStatus(c.text), c.uid) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(linux_texts::realUserIdInProcessStatus(c.text), c.uid) << c.text;
 }
 
 TEST(ProcessStatus, TheLastProcessIdOfTheLoadText) {
@@ -36,7 +36,7 @@ TEST(ProcessStatus, TheLastProcessIdOfTheLoadText) {
       {"0.49 0.84 0.98 3/261 99999999999\n", std::nullopt},  // does not fit
       {"", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(start_check::lastProcessIdInLoadAverage(c.text), c.id) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(linux_texts::lastProcessIdInLoadAverage(c.text), c.id) << c.text;
 }
 
 TEST(ProcessStatus, AVariableOfTheEnvironmentText) {
@@ -54,8 +54,8 @@ TEST(ProcessStatus, AVariableOfTheEnvironmentText) {
       {"MISSING", std::nullopt},
       {"", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(start_check::variableInProcessEnvironment(environment, c.name), c.value) << c.name;
-  EXPECT_EQ(start_check::variableInProcessEnvironment("", "PWD"), std::nullopt);
+  for (const auto& c : cases) EXPECT_EQ(linux_texts::variableInProcessEnvironment(environment, c.name), c.value) << c.name;
+  EXPECT_EQ(linux_texts::variableInProcessEnvironment("", "PWD"), std::nullopt);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace {
 
 using start_check::Role;
-using start_check::StartMount;
+using linux_texts::StartMount;
 using start_check::Undecided;
 using start_check::Verdict;
 

@@ -1,8 +1,8 @@
-#include "platform/start_folder.h"
+#include "platform/start/start_folder.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/working_directory.h"
+#include "platform/start/working_directory.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/folder_stack.h"
+#include "platform/walk/folder_stack.h"
 #include "stack_facts.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/wine_signs-win32.h"
+#include "platform/wine/wine_signs-win32.h"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 #include <vector>
 
-#include "platform/process.h"
+#include "platform/process/process.h"
 
 namespace {
 
