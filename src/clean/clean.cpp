@@ -9,7 +9,7 @@ namespace clean {
 namespace {
 
 // One held folder being swept: its listing, read whole and sorted, and how far the sweep has
-// got through it. The entry before next is the one being handled, the folder above if any.
+// got through it.
 struct Frame {
   platform::ListedNames listing;
   std::size_t next = 0;
@@ -22,30 +22,12 @@ Frame frameOf(platform::FolderStack& folders) {
   return Frame{std::move(static_cast<platform::ListedNames&>(listing))};
 }
 
-// Once every entry of the folder on top is handled: it is let go of, and removed unless it is
-// the working directory or the start, which has no held folder left to be removed from.
-void finishFolder(platform::FolderStack& folders, std::vector<Frame>& frames) {
-  const bool keep = folders.isWorkingDirectory();
-  folders.leave();
-  frames.pop_back();
-  if (keep || frames.empty()) return;
-  const Frame& parent = frames.back();
-  processDir(folders, parent.listing.name(parent.next - 1));
-}
-
-// Removes the entry name of the folder on top if it still leads somewhere; reports only a
-// failed status query.
-platform::MaybeError removeIfReachable(platform::FolderStack& folders, std::string_view name) {
-  if (platform::MaybeError failed = folders.queryStatus(name)) return failed;
-  folders.remove(name);  // an entry that cannot go (in use, denied, not empty) stays, silently
-  return {};
-}
-
 }  // namespace
 
 // The walk keeps its own stack, in step with the held folders, instead of recursing, so no
 // depth the file system can hold exhausts the thread's stack. The order of effects is that of
-// the plain recursion.
+// the plain recursion. A failure is passed over: an entry that cannot go (gone, in use, denied,
+// not empty) stays, and nothing reads why.
 void Uninstall(platform::FolderStack& folders) {
   if (folders.depth() == 0) return;  // no start folder: nothing is listed, nothing goes
   std::vector<Frame> frames;
@@ -53,7 +35,8 @@ void Uninstall(platform::FolderStack& folders) {
   while (!frames.empty()) {
     Frame& top = frames.back();
     if (top.next == top.listing.size()) {
-      finishFolder(folders, frames);
+      processDir(folders);
+      frames.pop_back();
       continue;
     }
     const std::size_t entry = top.next++;
@@ -66,13 +49,17 @@ void Uninstall(platform::FolderStack& folders) {
   }
 }
 
-platform::MaybeError processFile(platform::FolderStack& folders, std::string_view name) {
-  if (!isSelected(name)) return {};
-  return removeIfReachable(folders, name);
+void processFile(platform::FolderStack& folders, std::string_view name) {
+  if (isSelected(name)) folders.removeIfReachable(name);
 }
 
-platform::MaybeError processDir(platform::FolderStack& folders, std::string_view name) {
-  return removeIfReachable(folders, name);
+// The start has no held folder left to be removed from.
+void processDir(platform::FolderStack& folders) {
+  if (folders.depth() == 1 || folders.isWorkingDirectory()) {
+    folders.leave();
+  } else {
+    folders.leaveAndRemove();
+  }
 }
 
 }  // namespace clean

@@ -12,12 +12,12 @@ namespace clean {
 // always runs to its end, and leaves the stack empty.
 void Uninstall(platform::FolderStack& folders);
 
-// Removes one entry of the folder on top that is not a folder, when the rule selects its name;
-// reports only a failed status query.
-platform::MaybeError processFile(platform::FolderStack& folders, std::string_view name);
+// Removes one entry of the folder on top that is not a folder, when the rule selects its name
+// and it still leads somewhere.
+void processFile(platform::FolderStack& folders, std::string_view name);
 
-// Removes the folder just left, the entry name of the folder now on top, if it still exists and
-// is empty.
-platform::MaybeError processDir(platform::FolderStack& folders, std::string_view name);
+// Lets go of the folder on top once every entry of it is handled, and removes it if it still
+// exists and is empty, unless it is the start or the working directory.
+void processDir(platform::FolderStack& folders);
 
 }  // namespace clean

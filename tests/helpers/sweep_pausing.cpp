@@ -1,5 +1,5 @@
 // Sweeps its working directory exactly as the program does, through the real platform layer,
-// but stands still once: right after it has removed the entry whose name is its argument, it
+// but stands still once: right after it has removed (or tried to remove) the file whose name is its argument, it
 // says "paused" on standard output and waits for a line on standard input. A test changes the
 // tree in that moment, so races with another process happen at a fixed point of the walk.
 #include <cstdio>
@@ -17,13 +17,13 @@ class PausingFolderStack final : public platform::FolderStack {
   std::size_t depth() const override { return real_.depth(); }
   platform::Listing list() override { return real_.list(); }
   platform::Entered enter(std::string_view name) override { return real_.enter(name); }
-  platform::MaybeError queryStatus(std::string_view name) override { return real_.queryStatus(name); }
-  platform::MaybeError remove(std::string_view name) override {
-    platform::MaybeError outcome = real_.remove(name);
+  platform::MaybeFailure removeIfReachable(std::string_view name) override {
+    platform::MaybeFailure outcome = real_.removeIfReachable(name);
     if (!paused_ && name == trigger_) pause();
     return outcome;
   }
   void leave() override { real_.leave(); }
+  platform::MaybeFailure leaveAndRemove() override { return real_.leaveAndRemove(); }
   bool isWorkingDirectory() override { return real_.isWorkingDirectory(); }
 
  private:

@@ -36,7 +36,7 @@ struct Item {
 };
 
 // Steps on the stack, and changes another process makes meanwhile (replace..., vanish).
-enum class Op { depth, list, enter, status, remove, leave, atWorkingDirectory, replaceWithFile, replaceWithFolder, replaceWithLink, vanish };
+enum class Op { depth, list, enter, removeIfReachable, leave, leaveAndRemove, atWorkingDirectory, replaceWithFile, replaceWithFolder, replaceWithLink, vanish };
 // refused: the call fails with the code the stack gives a name that is not one name.
 enum class Outcome { ok, fails, refused, folder, notAFolder, yes, no };
 
@@ -52,9 +52,9 @@ Step depth(std::size_t n) { return {Op::depth, {}, Outcome::ok, {}, n}; }
 Step list(std::string listed) { return {Op::list, {}, Outcome::ok, std::move(listed)}; }
 Step listFails() { return {Op::list, {}, Outcome::fails}; }
 Step enter(std::string name, Outcome outcome) { return {Op::enter, std::move(name), outcome}; }
-Step status(std::string name, Outcome outcome) { return {Op::status, std::move(name), outcome}; }
-Step remove(std::string name, Outcome outcome) { return {Op::remove, std::move(name), outcome}; }
+Step removeIfReachable(std::string name, Outcome outcome) { return {Op::removeIfReachable, std::move(name), outcome}; }
 Step leave() { return {Op::leave, {}}; }
+Step leaveAndRemove(Outcome outcome) { return {Op::leaveAndRemove, {}, outcome}; }
 Step atWorkingDirectory(Outcome outcome) { return {Op::atWorkingDirectory, {}, outcome}; }
 Step replaceWithFile(std::string path) { return {Op::replaceWithFile, std::move(path)}; }
 Step replaceWithFolder(std::string path) { return {Op::replaceWithFolder, std::move(path)}; }
@@ -72,6 +72,7 @@ struct Case {
   const char* notOnLinux = nullptr;
   const char* notOnWindows = nullptr;
   const char* onlyInMemory = nullptr;  // why the system's stacks cannot: the fake alone runs it
+  const char* notUnderWine = nullptr;  // why Wine's own paths of the Windows layer cannot
 };
 
 // Where a case's tree is built and its stack made.
@@ -160,7 +161,10 @@ class OnDisk final : public Place {
   bool change(const Step& step) override {
     const fs::path path = root_ / step.name;
     std::error_code failed;
-    fs::remove_all(path, failed);
+    // Moved away first: Wine puts off the removal of a folder a handle holds, not its renaming.
+    const fs::path away = root_ / "outside" / ("away-" + std::to_string(++movedAway_));
+    fs::rename(path, away, failed);
+    fs::remove_all(failed ? path : away, failed);
     if (fs::symlink_status(path, failed).type() != fs::file_type::not_found) return false;
     switch (step.op) {
       case Op::replaceWithFile: std::ofstream(path).put('x'); return fs::is_regular_file(path, failed);
@@ -208,6 +212,7 @@ class OnDisk final : public Place {
   }
 
   fs::path root_;
+  int movedAway_ = 0;
   bool linksFailed_ = false;
   std::unique_ptr<platform::SystemFolderStack> stack_;
 };
@@ -227,7 +232,7 @@ void expectOutcome(bool succeeded, Outcome outcome, const Step& step) {
       << "step on \"" << step.name << "\"";
 }
 
-void expectFailure(const platform::MaybeError& failure, Outcome outcome, const Place& place, const Step& step) {
+void expectFailure(const platform::MaybeFailure& failure, Outcome outcome, const Place& place, const Step& step) {
   expectOutcome(!failure, outcome, step);
   if (failure && outcome == Outcome::refused) {
     EXPECT_EQ(failure->code, place.refusalCode()) << "step on \"" << step.name << "\"";
@@ -248,9 +253,9 @@ bool run(platform::FolderStack& stack, Place& place, const Step& step) {
       return true;
     }
     case Op::enter: expectOutcome(stack.enter(step.name) == platform::Entered::folder, step.outcome, step); return true;
-    case Op::status: expectFailure(stack.queryStatus(step.name), step.outcome, place, step); return true;
-    case Op::remove: expectFailure(stack.remove(step.name), step.outcome, place, step); return true;
+    case Op::removeIfReachable: expectFailure(stack.removeIfReachable(step.name), step.outcome, place, step); return true;
     case Op::leave: stack.leave(); return true;
+    case Op::leaveAndRemove: expectFailure(stack.leaveAndRemove(), step.outcome, place, step); return true;
     case Op::atWorkingDirectory: expectOutcome(stack.isWorkingDirectory(), step.outcome, step); return true;
     case Op::replaceWithFile:
     case Op::replaceWithFolder:
@@ -274,8 +279,7 @@ bool needsLinks(const Case& c) {
 std::vector<Step> refusedEverywhere(const std::vector<std::string>& names) {
   std::vector<Step> steps;
   for (const std::string& name : names) {
-    steps.push_back(status(name, Outcome::refused));
-    steps.push_back(remove(name, Outcome::refused));
+    steps.push_back(removeIfReachable(name, Outcome::refused));
     steps.push_back(enter(name, Outcome::notAFolder));
     steps.push_back(depth(1));
   }
@@ -289,18 +293,23 @@ const std::vector<std::string> kNotOneName = {
 
 constexpr const char* kBackslashIsPartOfALinuxName = "a backslash is part of a Linux name";
 
-// The folder just left, replaced meanwhile by another process with what change makes: what
-// took its place stays while it is no folder, and is judged as what it is once another entry
-// (here one that is no folder) is entered.
-Case leftFolderReplaced(const char* name, Step change, bool goesAtOnce, std::vector<std::string> present) {
+// The folder on top, replaced by another process while it was held with what change makes:
+// what took its place stays while it is no folder when the folder is left and removed, and is
+// an entry like any other for the next call, whatever the calls before it were.
+Case heldFolderReplaced(const char* name, Step change, bool goesAtOnce, std::vector<std::string> present) {
   return {name,
           {{Kind::folder, "start/sub"}, {Kind::file, "start/keep.exe"}, {Kind::file, "start/a.log"},
            {Kind::folder, "outside/dir"}, {Kind::file, "outside/f.log"}},
-          {list("a.log keep.exe sub/"), enter("sub", Outcome::folder), leave(), std::move(change), status("sub", Outcome::ok),
-           remove("sub", goesAtOnce ? Outcome::ok : Outcome::fails), remove("a.log", Outcome::ok),
-           enter("keep.exe", Outcome::notAFolder), remove("sub", goesAtOnce ? Outcome::fails : Outcome::ok)},
+          {list("a.log keep.exe sub/"), enter("sub", Outcome::folder), std::move(change),
+           leaveAndRemove(goesAtOnce ? Outcome::ok : Outcome::fails), depth(1), removeIfReachable("a.log", Outcome::ok),
+           removeIfReachable("sub", goesAtOnce ? Outcome::fails : Outcome::ok)},
           std::move(present),
-          {"start/sub", "start/a.log"}};
+          {"start/sub", "start/a.log"},
+          false,
+          nullptr,
+          nullptr,
+          nullptr,
+          "under Wine the held folder goes through the handle it was held by, wherever it was moved meanwhile"};
 }
 
 std::vector<Case> cases() {
@@ -313,56 +322,53 @@ std::vector<Case> cases() {
       {"AFolderIsEnteredByItsNameListedAndLeft",
        {{Kind::folder, "start/sub"}, {Kind::file, "start/sub/x.log"}, {Kind::file, "start/a.log"}},
        {list("a.log sub/"), enter("sub", Outcome::folder), depth(2), atWorkingDirectory(Outcome::no), list("x.log"),
-        status("x.log", Outcome::ok), remove("x.log", Outcome::ok), leave(), depth(1), atWorkingDirectory(Outcome::yes),
-        status("sub", Outcome::ok), remove("sub", Outcome::ok)},
+        removeIfReachable("x.log", Outcome::ok), leaveAndRemove(Outcome::ok), depth(1), atWorkingDirectory(Outcome::yes)},
        {"start/a.log"},
        {"start/sub"}},
+      {"AFolderLeftAloneStaysAndTheStartIsNeverRemoved",
+       {{Kind::folder, "start/empty"}, {Kind::file, "start/a.log"}},
+       {list("a.log empty/"), enter("empty", Outcome::folder), leave(), depth(1), leaveAndRemove(Outcome::fails), depth(0)},
+       {"start", "start/empty", "start/a.log"}},
       {"AFolderThatHoldsAnythingStaysAnEmptyOneAndAReadOnlyFileGo",
        {{Kind::folder, "start/full"}, {Kind::file, "start/full/keep.exe"}, {Kind::folder, "start/empty"},
         {Kind::readOnlyFile, "start/r.log"}},
-       {list("empty/ full/ r.log"), remove("full", Outcome::fails), remove("empty", Outcome::ok), status("r.log", Outcome::ok),
-        remove("r.log", Outcome::ok), remove("r.log", Outcome::fails), status("r.log", Outcome::fails)},
+       {list("empty/ full/ r.log"), removeIfReachable("full", Outcome::fails), removeIfReachable("empty", Outcome::ok),
+        removeIfReachable("r.log", Outcome::ok), removeIfReachable("r.log", Outcome::fails)},
        {"start/full/keep.exe"},
        {"start/empty", "start/r.log"}},
-      leftFolderReplaced("AFileInTheLeftFoldersPlaceStaysUntilAnotherEntryIsEntered", replaceWithFile("start/sub"), false,
+      heldFolderReplaced("AFileInTheHeldFoldersPlaceStaysWhenItIsLeftAndRemoved", replaceWithFile("start/sub"), false,
                          {"start/keep.exe"}),
-      leftFolderReplaced("ALinkToAFileInTheLeftFoldersPlaceStaysUntilAnotherEntryIsEntered",
+      heldFolderReplaced("ALinkToAFileInTheHeldFoldersPlaceStaysWhenItIsLeftAndRemoved",
                          replaceWithLink("start/sub", "outside/f.log"), false, {"start/keep.exe", "outside/f.log"}),
-      leftFolderReplaced("ALinkToAFolderInTheLeftFoldersPlaceStaysUntilAnotherEntryIsEntered",
+      heldFolderReplaced("ALinkToAFolderInTheHeldFoldersPlaceStaysWhenItIsLeftAndRemoved",
                          replaceWithLink("start/sub", "outside/dir"), false, {"start/keep.exe", "outside/dir"}),
-      leftFolderReplaced("AnEmptyFolderInTheLeftFoldersPlaceGoes", replaceWithFolder("start/sub"), true, {"start/keep.exe"}),
-      {"ARefusedEnterKeepsTheLeftFoldersGuard",
-       {{Kind::folder, "start/sub"}},
-       {list("sub/"), enter("sub", Outcome::folder), leave(), enter("", Outcome::notAFolder), enter("sub/x", Outcome::notAFolder),
-        replaceWithFile("start/sub"), remove("sub", Outcome::fails)},
-       {"start/sub"},
-       {},
-       true},
+      heldFolderReplaced("AnEmptyFolderInTheHeldFoldersPlaceGoes", replaceWithFolder("start/sub"), true, {"start/keep.exe"}),
       {"AnEntryThatVanishedIsHeldAsAFolderThatCannotBeListed",
        {{Kind::folder, "start/gone"}, {Kind::file, "start/a.log"}},
-       {list("a.log gone/"), vanish("start/gone"), enter("gone", Outcome::folder), depth(2), listFails(), leave(), depth(1),
-        status("gone", Outcome::fails), remove("gone", Outcome::fails), status("a.log", Outcome::ok)},
-       {"start/a.log"}},
-      {"LinksAreJudgedNeverEnteredAndGoAsLinksWithoutWhatTheyLeadTo",
+       {list("a.log gone/"), vanish("start/gone"), enter("gone", Outcome::folder), depth(2), listFails(),
+        leaveAndRemove(Outcome::fails), depth(1), removeIfReachable("gone", Outcome::fails), removeIfReachable("a.log", Outcome::ok)},
+       {},
+       {"start/gone", "start/a.log"}},
+      {"LinksAreJudgedNeverEnteredAndGoAsLinksWithoutWhatTheyLeadToADanglingOneStays",
        {{Kind::folder, "outside/dir"}, {Kind::file, "outside/dir/y.log"}, {Kind::file, "outside/f.log"},
         {Kind::link, "start/ln", "outside/dir"}, {Kind::link, "start/lf", "outside/f.log"},
         {Kind::link, "start/dangling", "outside/none"}, {Kind::file, "start/a.log"}},
        {list("a.log dangling lf ln"), enter("ln", Outcome::notAFolder), enter("lf", Outcome::notAFolder),
-        enter("a.log", Outcome::notAFolder), depth(1), status("ln", Outcome::ok), status("lf", Outcome::ok),
-        status("dangling", Outcome::fails), remove("ln", Outcome::ok), remove("lf", Outcome::ok), remove("dangling", Outcome::ok)},
-       {"outside/dir/y.log", "outside/f.log", "start/a.log"},
-       {"start/ln", "start/lf", "start/dangling"}},
+        enter("a.log", Outcome::notAFolder), depth(1), removeIfReachable("ln", Outcome::ok), removeIfReachable("lf", Outcome::ok),
+        removeIfReachable("dangling", Outcome::fails)},
+       {"outside/dir/y.log", "outside/f.log", "start/a.log", "start/dangling"},
+       {"start/ln", "start/lf"}},
       {"NothingIsServedOnceTheStartIsLeft",
        {{Kind::folder, "start/sub"}, {Kind::file, "start/a.log"}},
-       {list("a.log sub/"), leave(), depth(0), listFails(), status("a.log", Outcome::fails), remove("a.log", Outcome::fails),
-        enter("sub", Outcome::notAFolder), depth(0), atWorkingDirectory(Outcome::no)},
+       {list("a.log sub/"), leave(), depth(0), listFails(), removeIfReachable("a.log", Outcome::fails),
+        leaveAndRemove(Outcome::fails), enter("sub", Outcome::notAFolder), depth(0), atWorkingDirectory(Outcome::no)},
        {"start/sub", "start/a.log"},
        {},
        true},
       {"ANameHoldingABackslashIsAPlainName",
        {{Kind::file, "start/a\\b.log"}, {Kind::folder, "start/c\\d"}, {Kind::file, "start/c\\d/x.log"}},
-       {list("a\\b.log c\\d/"), status("a\\b.log", Outcome::ok), remove("a\\b.log", Outcome::ok), enter("c\\d", Outcome::folder),
-        list("x.log"), remove("x.log", Outcome::ok), leave(), remove("c\\d", Outcome::ok)},
+       {list("a\\b.log c\\d/"), removeIfReachable("a\\b.log", Outcome::ok), enter("c\\d", Outcome::folder), list("x.log"),
+        removeIfReachable("x.log", Outcome::ok), leaveAndRemove(Outcome::ok)},
        {},
        {"start/a\\b.log", "start/c\\d"},
        false,
@@ -381,8 +387,8 @@ std::vector<Case> cases() {
        kBackslashIsPartOfALinuxName},
       {"ANameTheLatestListingDidNotGiveIsRefused",
        {{Kind::folder, "start/sub"}, {Kind::file, "start/a.log"}, {Kind::file, "start/sub/x.log"}},
-       {status("a.log", Outcome::refused), list("a.log sub/"), enter("sub", Outcome::folder), list("x.log"),
-        remove("a.log", Outcome::refused), enter("a.log", Outcome::notAFolder), depth(2)},
+       {removeIfReachable("a.log", Outcome::refused), list("a.log sub/"), enter("sub", Outcome::folder), list("x.log"),
+        removeIfReachable("a.log", Outcome::refused), enter("a.log", Outcome::notAFolder), depth(2)},
        {"start/a.log", "start/sub/x.log"},
        {},
        true,
@@ -398,8 +404,7 @@ std::vector<Case> cases() {
                {},
                true};
   for (const Step& step : refusedEverywhere(kNotOneName)) refused.steps.push_back(step);
-  for (const Step& step : {enter("sub", Outcome::folder), list("x.log"), remove("../a.log", Outcome::refused),
-                           status("../a.log", Outcome::refused), depth(2)}) {
+  for (const Step& step : {enter("sub", Outcome::folder), list("x.log"), removeIfReachable("../a.log", Outcome::refused), depth(2)}) {
     refused.steps.push_back(step);
   }
   all.push_back(std::move(refused));
@@ -413,6 +418,7 @@ const char* whyNotHere(const Case& c, Where where) {
   if (where == Where::inMemory) return nullptr;
   if (c.onlyInMemory) return c.onlyInMemory;
 #ifdef _WIN32
+  if (!testing_fs::kAsOnWindows && c.notUnderWine) return c.notUnderWine;
   return c.notOnWindows;
 #else
   return c.notOnLinux;

@@ -66,12 +66,12 @@ class LinuxFolderStack : public ::testing::Test {
 TEST_F(LinuxFolderStack, AnEmptyStackSaysNoFolder) {
   platform::SystemFolderStack folders(platform::StartFolder::open(), platform::processFacts());
   folders.leave();
-  const platform::MaybeError status = folders.queryStatus("a.log");
-  ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(status->code, EBADF);
-  const platform::MaybeError removal = folders.remove("a.log");
+  const platform::MaybeFailure removal = folders.removeIfReachable("a.log");
   ASSERT_TRUE(removal.has_value());
   EXPECT_EQ(removal->code, EBADF);
+  const platform::MaybeFailure left = folders.leaveAndRemove();
+  ASSERT_TRUE(left.has_value());
+  EXPECT_EQ(left->code, EBADF);
   EXPECT_EQ(folders.list().error->code, EBADF);
   EXPECT_TRUE(allThere());
 }
@@ -83,43 +83,39 @@ TEST_F(LinuxFolderStack, AFolderThatCannotBeOpenedFailsEveryCallWithTheOpensErro
   ASSERT_TRUE(listing.error.has_value());
   EXPECT_EQ(listing.error->code, ENOENT);
   EXPECT_EQ(listing.error->path, start_ + "/gone");
-  const platform::MaybeError status = folders.queryStatus("b.log");
-  ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(status->code, ENOENT);
-  EXPECT_EQ(status->path, start_ + "/gone/b.log");
+  const platform::MaybeFailure removal = folders.removeIfReachable("b.log");
+  ASSERT_TRUE(removal.has_value());
+  EXPECT_EQ(removal->code, ENOENT);
   ASSERT_EQ(folders.enter("sub"), Entered::folder);  // nothing below it is opened either
   EXPECT_EQ(folders.list().error->code, ENOENT);
+  const platform::MaybeFailure left = folders.leaveAndRemove();
+  ASSERT_TRUE(left.has_value());
+  EXPECT_EQ(left->code, ENOENT);
   folders.leave();
-  folders.leave();
-  EXPECT_FALSE(folders.queryStatus("a.log").has_value());
   EXPECT_TRUE(allThere());
+  // Back on the start, its entries are reached again.
+  EXPECT_FALSE(folders.removeIfReachable("a.log").has_value());
+  EXPECT_FALSE(exists(start_ + "/a.log"));
+  EXPECT_TRUE(exists(start_ + "/sub/b.log"));
 }
 
 TEST_F(LinuxFolderStack, ThePathTextFollowsTheStackAndIsTheWorkingDirectorysExactly) {
   ASSERT_EQ(mkdir((start_ + "/sub/deeper").c_str(), 0755), 0);
   platform::SystemFolderStack folders(platform::StartFolder::open(), platform::processFacts());
-  const auto failedPath = [&folders](const char* name) {
-    const platform::MaybeError status = folders.queryStatus(name);
-    return status ? status->path : std::string("no failure");
-  };
   EXPECT_TRUE(folders.isWorkingDirectory());
-  EXPECT_EQ(failedPath("missing"), start_ + "/missing");
   ASSERT_EQ(folders.enter("sub"), Entered::folder);
   ASSERT_EQ(folders.enter("deeper"), Entered::folder);
-  EXPECT_EQ(failedPath("missing"), start_ + "/sub/deeper/missing");
   EXPECT_FALSE(folders.isWorkingDirectory());
   ASSERT_EQ(chdir((start_ + "/sub/deeper").c_str()), 0);
   EXPECT_TRUE(folders.isWorkingDirectory());
   folders.leave();
   EXPECT_FALSE(folders.isWorkingDirectory());
-  EXPECT_EQ(failedPath("missing"), start_ + "/sub/missing");
   ASSERT_EQ(chdir(".."), 0);
   EXPECT_TRUE(folders.isWorkingDirectory());
   // The very folder held, renamed: the working directory's path is another text now.
   ASSERT_EQ(rename((start_ + "/sub").c_str(), (start_ + "/moved").c_str()), 0);
   EXPECT_FALSE(folders.isWorkingDirectory());
   folders.leave();
-  EXPECT_EQ(failedPath("missing"), start_ + "/missing");
   EXPECT_FALSE(folders.isWorkingDirectory());
 }
 

@@ -127,6 +127,15 @@ void MemoryFolderStack::record(std::string_view what, std::string_view path) {
   if (keepLog_) log_.push_back(std::string(what) + (path.empty() ? "" : " ") + std::string(path));
 }
 
+bool MemoryFolderStack::touched(std::string_view path) const {
+  return std::any_of(log_.begin(), log_.end(), [path](std::string_view line) {
+    const std::size_t named = line.find(" /");
+    if (named == std::string_view::npos) return false;
+    line.remove_prefix(named + 1);
+    return line.starts_with(path) && (line.size() == path.size() || line[path.size()] == '/');
+  });
+}
+
 std::string_view MemoryFolderStack::topPath() const { return std::string_view(heldPath_).substr(0, held_.empty() ? 0 : held_.back().pathEnd); }
 
 std::string MemoryFolderStack::pathOf(std::string_view name) const {
@@ -184,7 +193,6 @@ platform::Entered MemoryFolderStack::enter(std::string_view name) {
   if (isRefusal(failure)) return platform::Entered::notAFolder;
   const std::string path = pathOf(name);
   record("enter", path);
-  leftName_.clear();
   if (node && node->kind != Node::Kind::folder) return platform::Entered::notAFolder;
   heldPath_ = path;
   // A folder that cannot be opened is held all the same, as one that cannot be listed.
@@ -192,30 +200,26 @@ platform::Entered MemoryFolderStack::enter(std::string_view name) {
   return platform::Entered::folder;
 }
 
-platform::MaybeError MemoryFolderStack::queryStatus(std::string_view name) {
+platform::MaybeFailure MemoryFolderStack::removeReachable(std::string_view name, const char* operation, bool onlyAFolder) {
   platform::MaybeError failure;
-  std::shared_ptr<Node> node = entryOf(name, "status", failure);
-  if (isRefusal(failure)) return failure;
+  const std::shared_ptr<Node> node = entryOf(name, operation, failure);
+  if (isRefusal(failure)) return platform::Failure{failure->code};
   const std::string path = pathOf(name);
-  record("status", path);
-  if (node && node->kind == Node::Kind::link) node = find(node->target);
-  if (!node || failingStatus_.count(path)) return platform::SystemError{"status", path, ENOENT};
+  record(operation, path);
+  if (!node || failingStatus_.count(path) || (node->kind == Node::Kind::link && !find(node->target))) return platform::Failure{ENOENT};
+  if (onlyAFolder && node->kind != Node::Kind::folder) return platform::Failure{ENOTDIR};
+  if (failingRemovals_.count(path) || !node->children.empty() || node->kind == Node::Kind::mountPoint) return platform::Failure{EBUSY};
+  held_.back().node->children.erase(std::string(name));
+  removed_.push_back(path);
+  swapIfTriggered(path);
   return {};
 }
 
-platform::MaybeError MemoryFolderStack::remove(std::string_view name) {
-  platform::MaybeError failure;
-  const std::shared_ptr<Node> node = entryOf(name, "remove", failure);
-  if (isRefusal(failure)) return failure;
-  const std::string path = pathOf(name);
-  record("remove", path);
-  if (!node) return failure;
-  const bool onlyAFolder = name == leftName_;
-  if (onlyAFolder && node->kind != Node::Kind::folder) return platform::SystemError{"remove", path, ENOTDIR};
-  if (failingRemovals_.count(path) || !node->children.empty() || node->kind == Node::Kind::mountPoint) return platform::SystemError{"remove", path, EBUSY};
-  held_.back().node->children.erase(std::string(name));
-  swapIfTriggered(path);
-  return {};
+platform::MaybeFailure MemoryFolderStack::removeIfReachable(std::string_view name) { return removeReachable(name, "remove", false); }
+
+void MemoryFolderStack::pop() {
+  held_.pop_back();
+  heldPath_.resize(topPath().size());
 }
 
 void MemoryFolderStack::leave() {
@@ -223,11 +227,20 @@ void MemoryFolderStack::leave() {
     refuse("leave", {});
     return;
   }
-  const std::string_view path = topPath();
-  record("leave", path);
-  leftName_ = path.substr(path.rfind('/') + 1);
-  held_.pop_back();
-  heldPath_.resize(topPath().size());
+  record("leave", topPath());
+  pop();
+}
+
+// The start, let go of and never removed, is logged as left.
+platform::MaybeFailure MemoryFolderStack::leaveAndRemove() {
+  if (held_.empty()) return platform::Failure{refuse("leave and remove", {}).code};
+  const std::string path(topPath());
+  pop();
+  if (held_.empty()) {
+    record("leave", path);
+    return platform::Failure{EBUSY};  // the start is never removed
+  }
+  return removeReachable(std::string_view(path).substr(path.rfind('/') + 1), "leave and remove", true);
 }
 
 bool MemoryFolderStack::isWorkingDirectory() {

@@ -13,8 +13,8 @@ namespace testing_fs {
 
 // A file system in memory, swept through the same folder stack as the system's: "/"-separated
 // absolute paths for building it, faults on demand, and a log of every call in order, each
-// entry by its full path ("list /a", "enter /a/b", "status /a/b", "remove /a/b", "leave /a/b",
-// "cwd"). It keeps the stack's contract as the system's stacks do, and a call that breaks it (a
+// entry by its full path ("list /a", "enter /a/b", "remove /a/b", "leave /a/b",
+// "leave and remove /a/b", "cwd"). It keeps the stack's contract as the system's stacks do, and a call that breaks it (a
 // name that is not one name, or not one of the latest listing of the folder on top; a call on
 // an empty stack) is refused and fails the running test, unless refusals were expected.
 class MemoryFolderStack final : public platform::FolderStack {
@@ -36,6 +36,7 @@ class MemoryFolderStack final : public platform::FolderStack {
 
   void failListing(std::string path) { failingListings_.insert(std::move(path)); }
   void failEntering(std::string path) { failingEntries_.insert(std::move(path)); }
+  // The entry at path leads nowhere, as if it vanished just before its status was queried.
   void failStatus(std::string path) { failingStatus_.insert(std::move(path)); }
   void failRemoval(std::string path) { failingRemovals_.insert(std::move(path)); }
   // Adds a file during the listing of a folder, after the entries were read.
@@ -62,14 +63,18 @@ class MemoryFolderStack final : public platform::FolderStack {
   // Every path in the tree below "/", in byte order.
   std::vector<std::string> paths() const;
   const std::vector<std::string>& log() const { return log_; }
+  // Every entry removed, by its full path, in the order it went: the sweep's effects.
+  const std::vector<std::string>& removed() const { return removed_; }
+  // Whether any call named path or an entry below it.
+  bool touched(std::string_view path) const;
   void keepLog(bool keep) { keepLog_ = keep; }
 
   std::size_t depth() const override { return held_.size(); }
   platform::Listing list() override;
   platform::Entered enter(std::string_view name) override;
-  platform::MaybeError queryStatus(std::string_view name) override;
-  platform::MaybeError remove(std::string_view name) override;
+  platform::MaybeFailure removeIfReachable(std::string_view name) override;
   void leave() override;
+  platform::MaybeFailure leaveAndRemove() override;
   bool isWorkingDirectory() override;
 
  private:
@@ -95,18 +100,23 @@ class MemoryFolderStack final : public platform::FolderStack {
   // The entry called name of the folder on top, or why it cannot be reached.
   std::shared_ptr<Node> entryOf(std::string_view name, const char* operation, platform::MaybeError& failure);
   platform::SystemError refuse(const char* operation, std::string_view name);
+  // Removes the entry called name of the folder on top when it still leads somewhere, logged as
+  // operation; onlyAFolder keeps anything else that took a folder's place.
+  platform::MaybeFailure removeReachable(std::string_view name, const char* operation, bool onlyAFolder);
+  // Lets go of the folder on top.
+  void pop();
   void swapIfTriggered(const std::string& removed);
   static void collect(const Node& node, const std::string& path, std::vector<std::string>& out);
 
   std::shared_ptr<Node> root_;
   std::vector<Held> held_;
   std::string heldPath_;   // the path of the folder on top; each held folder's is a start of it
-  std::string leftName_;   // the folder just left, an entry of the top: it goes only as a folder
   std::string cwd_;
   std::set<std::string, std::less<>> failingListings_, failingEntries_, failingStatus_, failingRemovals_;
   std::map<std::string, std::string, std::less<>> lateFiles_, fileSwaps_;
   std::map<std::string, std::pair<std::string, std::string>, std::less<>> swaps_;
   std::vector<std::string> log_;
+  std::vector<std::string> removed_;
   bool keepLog_ = true;
   bool refusalsExpected_ = false;
   std::size_t refusals_ = 0;

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "clean/clean.h"
-#include "memory_folder_stack.h"
-
 namespace {
 
 struct Verdict {
@@ -54,46 +51,6 @@ TEST(RemovalRule, ExtensionAndVerdictForEachName) {
     EXPECT_EQ(clean::extensionOf(v.name), v.extension);
     EXPECT_EQ(clean::isSelected(v.name), v.removed);
   }
-}
-
-class RemovalRuleOnTheStart : public ::testing::Test {
- protected:
-  testing_fs::MemoryFolderStack fs;
-  // The start held and listed, unlogged: a stack is asked only about names its listing gave.
-  void start() {
-    fs.start("/g");
-    fs.keepLog(false);
-    fs.list();
-    fs.keepLog(true);
-  }
-};
-
-TEST_F(RemovalRuleOnTheStart, SelectedFileIsQueriedThenRemovedOthersUntouched) {
-  fs.addFile("/g/a.log");
-  fs.addFile("/g/game.exe");
-  start();
-  EXPECT_FALSE(clean::processFile(fs, "a.log"));
-  EXPECT_FALSE(clean::processFile(fs, "game.exe"));
-  EXPECT_EQ(fs.log(), (std::vector<std::string>{"status /g/a.log", "remove /g/a.log"}));
-  EXPECT_EQ(fs.paths(), (std::vector<std::string>{"/g", "/g/game.exe"}));
-}
-
-TEST_F(RemovalRuleOnTheStart, FailedStatusQueryIsReturnedAndNothingRemoved) {
-  fs.addLink("/g/old.log", "/nowhere");  // dangling
-  start();
-  const platform::MaybeError error = clean::processFile(fs, "old.log");
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->path, "/g/old.log");
-  EXPECT_EQ(fs.log(), (std::vector<std::string>{"status /g/old.log"}));
-  EXPECT_TRUE(fs.exists("/g/old.log"));
-}
-
-TEST_F(RemovalRuleOnTheStart, FailedRemovalIsSilent) {
-  fs.addFile("/g/in-use.log");
-  fs.failRemoval("/g/in-use.log");
-  start();
-  EXPECT_FALSE(clean::processFile(fs, "in-use.log"));
-  EXPECT_TRUE(fs.exists("/g/in-use.log"));
 }
 
 }  // namespace

@@ -1,18 +1,19 @@
+// The sweep's effects on a tree in memory: what goes, in which order, what stays, and what is
+// never asked about. How the walk gets there (which calls, in which order) is its own.
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 #include "clean/clean.h"
 #include "memory_folder_stack.h"
 
 namespace {
 
-using Log = std::vector<std::string>;
+using Paths = std::vector<std::string>;
 using testing_fs::MemoryFolderStack;
 
+// Entries go in byte order of names, each subfolder completely before the next entry, a
+// folder after its contents.
 TEST(Sweep, TypicalInstallationInOrderOfEffects) {
   MemoryFolderStack fs;
-
   fs.addFile("/game/cache/a.dcache");
   fs.addFile("/game/engine.log");
   fs.addFile("/game/game.exe");
@@ -20,32 +21,9 @@ TEST(Sweep, TypicalInstallationInOrderOfEffects) {
   fs.addFile("/game/shaders/y.psolib");
   fs.start("/game");
   clean::Uninstall(fs);
-  EXPECT_EQ(fs.log(), (Log{
-                          "list /game",
-                          "enter /game/cache",
-                          "list /game/cache",
-                          "status /game/cache/a.dcache",
-                          "remove /game/cache/a.dcache",
-                          "cwd",
-                          "leave /game/cache",
-                          "status /game/cache",
-                          "remove /game/cache",
-                          "status /game/engine.log",
-                          "remove /game/engine.log",
-                          "enter /game/shaders",
-                          "list /game/shaders",
-                          "status /game/shaders/x.psolib",
-                          "remove /game/shaders/x.psolib",
-                          "status /game/shaders/y.psolib",
-                          "remove /game/shaders/y.psolib",
-                          "cwd",
-                          "leave /game/shaders",
-                          "status /game/shaders",
-                          "remove /game/shaders",
-                          "cwd",
-                          "leave /game",
-                      }));
-  EXPECT_EQ(fs.paths(), (Log{"/game", "/game/game.exe"}));
+  EXPECT_EQ(fs.removed(), (Paths{"/game/cache/a.dcache", "/game/cache", "/game/engine.log", "/game/shaders/x.psolib",
+                                 "/game/shaders/y.psolib", "/game/shaders"}));
+  EXPECT_EQ(fs.paths(), (Paths{"/game", "/game/game.exe"}));
   EXPECT_EQ(fs.depth(), 0u);  // every folder entered was left
 }
 
@@ -54,18 +32,12 @@ TEST(Sweep, ByteOrderOfNamesAndFoldersWithDottedNames) {
   for (const char* name : {"/g/a.log", "/g/B.log", "/g/abc.log", "/g/abc", "/g/beta"}) fs.addFile(name);
   fs.addFolder("/g/Alpha");
   fs.addFile("/g/cache.bin/keep.exe");
-  fs.keepLog(true);
+  fs.addFile("/g/cache.bin/z.log");
   fs.start("/g");
   clean::Uninstall(fs);
-  Log visited;
-  for (const std::string& line : fs.log()) {
-    if (line.starts_with("status ") || line.starts_with("list ")) visited.push_back(line);
-  }
-  EXPECT_EQ(visited, (Log{"list /g", "list /g/Alpha", "status /g/Alpha", "status /g/B.log", "status /g/a.log",
-                          "status /g/abc", "status /g/abc.log", "status /g/beta", "list /g/cache.bin",
-                          "status /g/cache.bin"}));
+  EXPECT_EQ(fs.removed(), (Paths{"/g/Alpha", "/g/B.log", "/g/a.log", "/g/abc", "/g/abc.log", "/g/beta", "/g/cache.bin/z.log"}));
   // The folder named like a removable file was swept, not removed as a file, and keeps its content.
-  EXPECT_EQ(fs.paths(), (Log{"/g", "/g/cache.bin", "/g/cache.bin/keep.exe"}));
+  EXPECT_EQ(fs.paths(), (Paths{"/g", "/g/cache.bin", "/g/cache.bin/keep.exe"}));
 }
 
 TEST(Sweep, EmptyFoldersGoKeptFilesHoldTheirFoldersStartingFolderStays) {
@@ -76,13 +48,14 @@ TEST(Sweep, EmptyFoldersGoKeptFilesHoldTheirFoldersStartingFolderStays) {
   fs.addFile("/g/readme.txt");
   fs.start("/g");
   clean::Uninstall(fs);
-  EXPECT_EQ(fs.paths(), (Log{"/g", "/g/bin", "/g/bin/x64", "/g/bin/x64/game.exe", "/g/readme.txt"}));
+  EXPECT_EQ(fs.paths(), (Paths{"/g", "/g/bin", "/g/bin/x64", "/g/bin/x64/game.exe", "/g/readme.txt"}));
+  EXPECT_EQ(fs.removed(), (Paths{"/g/bin/x64/crash.dat", "/g/empty/deeper/deepest", "/g/empty/deeper", "/g/empty"}));
 
   MemoryFolderStack empty;
   empty.addFile("/g/only.log");
   empty.start("/g");
   clean::Uninstall(empty);
-  EXPECT_EQ(empty.paths(), (Log{"/g"}));
+  EXPECT_EQ(empty.paths(), (Paths{"/g"}));
 }
 
 TEST(Sweep, TheStartAndTheWorkingDirectoryStay) {
@@ -93,65 +66,53 @@ TEST(Sweep, TheStartAndTheWorkingDirectoryStay) {
   start.setCurrentDirectory("/G");
   start.start("/g");
   clean::Uninstall(start);
-  EXPECT_EQ(start.paths(), (Log{"/g"}));
-  EXPECT_EQ(start.log(), (Log{"list /g", "cwd", "leave /g"}));
+  EXPECT_EQ(start.paths(), (Paths{"/g"}));
+  EXPECT_EQ(start.depth(), 0u);
 
-  // A folder below it whose text is the working directory's, exactly, stays too.
+  // A folder below it whose text is the working directory's, exactly, stays too, emptied of
+  // what the rule selects; its look-alike goes.
   MemoryFolderStack below;
-  below.addFolder("/g/sub");
+  below.addFile("/g/sub/a.log");
+  below.addFile("/g/sub/inner/b.log");
   below.addFolder("/g/Sub2");
   below.setCurrentDirectory("/g/sub");
   below.start("/g");
   clean::Uninstall(below);
-  EXPECT_EQ(below.paths(), (Log{"/g", "/g/sub"}));
+  EXPECT_EQ(below.paths(), (Paths{"/g", "/g/sub"}));
+  EXPECT_EQ(below.removed(), (Paths{"/g/Sub2", "/g/sub/a.log", "/g/sub/inner/b.log", "/g/sub/inner"}));
 }
 
-TEST(Sweep, WorkingDirectoryIsQueriedAfterEachFolder) {
-  MemoryFolderStack fs;
-  fs.addFolder("/g/a/b");
-  fs.addFolder("/g/c");
-  fs.start("/g");
-  clean::Uninstall(fs);
-  Log cwdNeighbours;
-  const Log& log = fs.log();
-  for (std::size_t i = 1; i < log.size(); ++i) {
-    if (log[i] == "cwd") cwdNeighbours.push_back(log[i - 1]);
-  }
-  // One query per folder visited, each after that folder's entries and before its removal.
-  EXPECT_EQ(cwdNeighbours, (Log{"list /g/a/b", "remove /g/a/b", "list /g/c", "remove /g/c"}));
-}
-
-TEST(Sweep, FolderThatCannotBeOpenedOrListedKeepsItsContentAndIsTriedForRemoval) {
+TEST(Sweep, FolderThatCannotBeOpenedOrListedKeepsItsContentAndGoesWhenEmpty) {
   MemoryFolderStack fs;
   fs.addFile("/g/denied/secret.log");
   fs.addFile("/g/locked/secret.log");
+  fs.addFolder("/g/unreadable");
   fs.addFile("/g/z.log");
   fs.failEntering("/g/denied");
   fs.failListing("/g/locked");  // also stands for a listing that fails part way: nothing is kept
+  fs.failListing("/g/unreadable");
   fs.start("/g");
   clean::Uninstall(fs);
-  EXPECT_EQ(fs.paths(), (Log{"/g", "/g/denied", "/g/denied/secret.log", "/g/locked", "/g/locked/secret.log"}));
-  const Log& log = fs.log();
-  for (const char* folder : {"/g/denied", "/g/locked"}) {
-    EXPECT_NE(std::find(log.begin(), log.end(), std::string("remove ") + folder), log.end()) << folder;
-    EXPECT_EQ(std::find(log.begin(), log.end(), std::string("status ") + folder + "/secret.log"), log.end()) << folder;
-  }
+  EXPECT_EQ(fs.paths(), (Paths{"/g", "/g/denied", "/g/denied/secret.log", "/g/locked", "/g/locked/secret.log"}));
+  EXPECT_EQ(fs.removed(), (Paths{"/g/unreadable", "/g/z.log"}));
+  EXPECT_FALSE(fs.touched("/g/denied/secret.log"));
+  EXPECT_FALSE(fs.touched("/g/locked/secret.log"));
 }
 
-TEST(Sweep, FailedStatusSkipsRemovalFailedRemovalIsPassedOver) {
+// Each failure is passed over: the sweep goes on to its end.
+TEST(Sweep, AnEntryLeadingNowhereOrThatCannotGoStays) {
   MemoryFolderStack fs;
   fs.addFile("/g/a/vanished.log");
   fs.addFile("/g/b/in-use.log");
-  fs.addFile("/g/c/gone.log");
+  fs.addFolder("/g/c");
+  fs.addFile("/g/d.log");
   fs.failStatus("/g/a/vanished.log");
   fs.failRemoval("/g/b/in-use.log");
   fs.failStatus("/g/c");
   fs.start("/g");
   clean::Uninstall(fs);
-  EXPECT_EQ(fs.paths(), (Log{"/g", "/g/a", "/g/a/vanished.log", "/g/b", "/g/b/in-use.log", "/g/c"}));
-  const Log& log = fs.log();
-  EXPECT_EQ(std::find(log.begin(), log.end(), "remove /g/a/vanished.log"), log.end());
-  EXPECT_EQ(std::find(log.begin(), log.end(), "remove /g/c"), log.end());
+  EXPECT_EQ(fs.paths(), (Paths{"/g", "/g/a", "/g/a/vanished.log", "/g/b", "/g/b/in-use.log", "/g/c"}));
+  EXPECT_EQ(fs.removed(), (Paths{"/g/d.log"}));
 }
 
 TEST(Sweep, LinksAndMountPointsAreNotEnteredAndWhatTheyLeadToStays) {
@@ -159,24 +120,26 @@ TEST(Sweep, LinksAndMountPointsAreNotEnteredAndWhatTheyLeadToStays) {
   fs.addFile("/outside/precious.log");
   fs.addLink("/g/logs", "/outside");
   fs.addLink("/g/old.log", "/nowhere");
+  fs.addLink("/g/new.log", "/outside/precious.log");
   fs.addMountPoint("/g/drive");
   fs.addFile("/g/drive/data.log");
   fs.start("/g");
   clean::Uninstall(fs);
-  EXPECT_EQ(fs.paths(), (Log{"/g", "/g/drive", "/g/drive/data.log", "/g/old.log", "/outside", "/outside/precious.log"}));
-  const Log& log = fs.log();
-  EXPECT_EQ(std::find(log.begin(), log.end(), "list /g/drive"), log.end());
+  // The links that lead somewhere go, never what they lead to; the dangling one stays.
+  EXPECT_EQ(fs.paths(), (Paths{"/g", "/g/drive", "/g/drive/data.log", "/g/old.log", "/outside", "/outside/precious.log"}));
+  EXPECT_EQ(fs.removed(), (Paths{"/g/logs", "/g/new.log"}));
+  EXPECT_FALSE(fs.touched("/g/drive/data.log"));
+  EXPECT_FALSE(fs.touched("/outside"));
 }
 
-TEST(Sweep, AFolderReplacedByAFileOnceLeftIsNotRemovedAsAFile) {
+TEST(Sweep, AFolderReplacedByAFileWhileHeldIsNotRemovedAsAFile) {
   MemoryFolderStack fs;
   fs.addFile("/g/keep.exe.d/x.log");
   fs.swapForFileAfterRemoval("/g/keep.exe.d/x.log", "/g/keep.exe.d");
   fs.start("/g");
   clean::Uninstall(fs);
-  EXPECT_EQ(fs.paths(), (Log{"/g", "/g/keep.exe.d"}));
-  const Log& log = fs.log();
-  EXPECT_NE(std::find(log.begin(), log.end(), "remove /g/keep.exe.d"), log.end());  // tried, only as a folder
+  EXPECT_EQ(fs.paths(), (Paths{"/g", "/g/keep.exe.d"}));
+  EXPECT_EQ(fs.removed(), (Paths{"/g/keep.exe.d/x.log"}));
 }
 
 TEST(Sweep, AFolderSwappedForALinkAfterItsListingIsJudgedAsTheLinkItIsNow) {
@@ -191,11 +154,10 @@ TEST(Sweep, AFolderSwappedForALinkAfterItsListingIsJudgedAsTheLinkItIsNow) {
   fs.start("/g");
   clean::Uninstall(fs);
   // "b" has no extension: the link goes, never what it leads to; "keep.exe.d" is not selected.
-  EXPECT_EQ(fs.paths(), (Log{"/g", "/g/keep.exe.d", "/outside", "/outside/precious.log", "/outside/sub",
-                             "/outside/sub/deep.dat"}));
-  const Log& log = fs.log();
-  EXPECT_EQ(std::find(log.begin(), log.end(), "list /outside"), log.end());
-  EXPECT_EQ(std::find(log.begin(), log.end(), "remove /g/keep.exe.d"), log.end());
+  EXPECT_EQ(fs.paths(), (Paths{"/g", "/g/keep.exe.d", "/outside", "/outside/precious.log", "/outside/sub",
+                               "/outside/sub/deep.dat"}));
+  EXPECT_EQ(fs.removed(), (Paths{"/g/a.log", "/g/b"}));
+  EXPECT_FALSE(fs.touched("/outside"));
 }
 
 TEST(Sweep, FilesCreatedAfterTheListingAreNotVisited) {
@@ -204,14 +166,15 @@ TEST(Sweep, FilesCreatedAfterTheListingAreNotVisited) {
   fs.addFileWhileListing("/g/sub", "late.log");
   fs.start("/g");
   clean::Uninstall(fs);
-  EXPECT_EQ(fs.paths(), (Log{"/g", "/g/sub", "/g/sub/late.log"}));
+  EXPECT_EQ(fs.paths(), (Paths{"/g", "/g/sub", "/g/sub/late.log"}));
+  EXPECT_FALSE(fs.touched("/g/sub/late.log"));
 }
 
 TEST(Sweep, WithoutAStartNothingIsListedAndNothingGoes) {
   MemoryFolderStack fs;
   fs.addFile("/g/a.log");
   clean::Uninstall(fs);
-  EXPECT_TRUE(fs.log().empty());
+  EXPECT_FALSE(fs.touched("/g"));
   EXPECT_TRUE(fs.exists("/g/a.log"));
 }
 
@@ -225,7 +188,7 @@ TEST(Sweep, TwentyThousandLevelsDeep) {
   fs.addFile("/g/d/keep.exe");
   fs.start("/g");
   clean::Uninstall(fs);
-  EXPECT_EQ(fs.paths(), (Log{"/g", "/g/d", "/g/d/keep.exe"}));
+  EXPECT_EQ(fs.paths(), (Paths{"/g", "/g/d", "/g/d/keep.exe"}));
 }
 
 }  // namespace

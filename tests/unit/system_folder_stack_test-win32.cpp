@@ -31,8 +31,7 @@ TEST(SystemFolderStack, ANameTooLongToBeCountedIsRefusedNeverCut) {
   ASSERT_EQ(stack.depth(), 1u);
   for (const std::size_t units : {32768u, 32769u}) {
     const std::string name = "a" + std::string(units - 1, 'b');
-    EXPECT_TRUE(stack.queryStatus(name).has_value()) << units << " units";
-    EXPECT_TRUE(stack.remove(name).has_value()) << units << " units";
+    EXPECT_TRUE(stack.removeIfReachable(name).has_value()) << units << " units";
     EXPECT_EQ(stack.enter(name), platform::Entered::notAFolder) << units << " units";
     EXPECT_EQ(stack.depth(), 1u) << units << " units";
   }

@@ -53,10 +53,6 @@ struct SystemFolderStack::State {
   // The marks of the folders closed to spare descriptors, one for each index below closedBelow:
   // a folder is used again only when it is the very one that was closed.
   std::vector<FolderMark> closedMarks;
-  // The name of the folder just left, until the next enter or leave: the walk removes it next,
-  // and only a folder may go by that name, never what took its place meanwhile.
-  std::string leftName;
-  bool hasLeft = false;
   std::string name;  // the name a call is about, with the NUL the system reads up to
   ChildFolderOpener opener;
   std::vector<char> listingBuffer = std::vector<char>(listingBufferSize);
@@ -70,13 +66,6 @@ struct SystemFolderStack::State {
   void push(std::string_view entry, int fd, int failure) {
     appendName(path, entry);
     held.push_back({path.size(), fd, failure});
-  }
-
-  // The path text of an entry of the top, for a failure to name.
-  std::string pathOf(std::string_view entry) const {
-    std::string whole = path;
-    appendName(whole, entry);
-    return whole;
   }
 
   // The descriptor of the top, to name entry within; -1 with errno set when the call is refused
@@ -93,6 +82,29 @@ struct SystemFolderStack::State {
     name.assign(entry);
     if (held.back().failure != 0) errno = held.back().failure;
     return held.back().fd;
+  }
+
+  // Removes the entry name of the folder on top when it still leads somewhere: the status query
+  // follows links, the removal never does. Linux says EISDIR when unlink meets a folder, and only
+  // then is the entry removed as one; onlyAFolder never unlinks it as a file.
+  MaybeFailure removeReachable(std::string_view entry, bool onlyAFolder) {
+    const int folder = folderFor(entry);
+    struct stat status;
+    if (folder < 0 || fstatat(folder, name.c_str(), &status, 0) != 0) return Failure{errno};
+    if (!onlyAFolder) {
+      if (unlinkat(folder, name.c_str(), 0) == 0) return {};
+      if (errno != EISDIR) return Failure{errno};
+    }
+    if (unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0) return {};
+    return Failure{errno};
+  }
+
+  // Lets go of the folder on top.
+  void pop() {
+    if (held.size() > 1) regainBelowTop();
+    if (held.back().fd >= 0) close(held.back().fd);
+    held.pop_back();
+    path.resize(held.empty() ? 0 : held.back().pathLength);
   }
 
   // Closes the farthest open ancestor to free a descriptor; false when none is left to close.
@@ -167,7 +179,6 @@ Listing SystemFolderStack::list() {
 Entered SystemFolderStack::enter(std::string_view entry) {
   State& s = *state_;
   if (s.held.empty() || !isOneName(entry)) return Entered::notAFolder;  // refused: nothing is held
-  s.hasLeft = false;
   const int folder = s.folderFor(entry);
   const int fd = folder >= 0 ? s.openSparing([&] { return s.opener.open(folder, s.name.c_str()); }) : -1;
   if (fd < 0 && (errno == ELOOP || errno == ENOTDIR || errno == EXDEV)) return Entered::notAFolder;
@@ -175,41 +186,24 @@ Entered SystemFolderStack::enter(std::string_view entry) {
   return Entered::folder;
 }
 
-MaybeError SystemFolderStack::queryStatus(std::string_view entry) {
-  State& s = *state_;
-  const int folder = s.folderFor(entry);
-  struct stat status;
-  if (folder < 0 || fstatat(folder, s.name.c_str(), &status, 0) != 0) return SystemError{"stat", s.pathOf(entry), errno};
-  return {};
-}
-
-// There is no read-only step here: unlink ignores a file's own mode. Linux says EISDIR when
-// unlink meets a folder, and only then is the entry removed as one.
-MaybeError SystemFolderStack::remove(std::string_view entry) {
-  State& s = *state_;
-  const int folder = s.folderFor(entry);
-  if (folder < 0) return SystemError{"unlink", s.pathOf(entry), errno};
-  const bool justLeft = s.hasLeft && entry == s.leftName;
-  if (!justLeft) {
-    if (unlinkat(folder, s.name.c_str(), 0) == 0) return {};
-    if (errno != EISDIR) return SystemError{"unlink", s.pathOf(entry), errno};
-  }
-  if (unlinkat(folder, s.name.c_str(), AT_REMOVEDIR) == 0) return {};
-  return SystemError{"rmdir", s.pathOf(entry), errno};
-}
+// There is no read-only step here: unlink ignores a file's own mode.
+MaybeFailure SystemFolderStack::removeIfReachable(std::string_view entry) { return state_->removeReachable(entry, false); }
 
 void SystemFolderStack::leave() {
+  if (!state_->held.empty()) state_->pop();
+}
+
+MaybeFailure SystemFolderStack::leaveAndRemove() {
   State& s = *state_;
-  if (s.held.empty()) return;
-  s.hasLeft = s.held.size() > 1;
-  if (s.hasLeft) {
-    const std::size_t below = s.held[s.held.size() - 2].pathLength;
-    s.leftName.assign(s.path, below + (s.path[below - 1] == '/' ? 0 : 1));
-    s.regainBelowTop();
+  if (s.held.size() < 2) {
+    leave();
+    return Failure{EBADF};  // the start has no held folder to be removed from
   }
-  if (s.held.back().fd >= 0) close(s.held.back().fd);
-  s.held.pop_back();
-  s.path.resize(s.held.empty() ? 0 : s.held.back().pathLength);
+  const std::size_t below = s.held[s.held.size() - 2].pathLength;
+  // Its name is the end of the path text: the one place it is kept.
+  const std::string name = s.path.substr(below + (s.path[below - 1] == '/' ? 0 : 1));
+  s.pop();
+  return s.removeReachable(name, true);
 }
 
 bool SystemFolderStack::isWorkingDirectory() {

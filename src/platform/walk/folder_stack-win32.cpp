@@ -35,7 +35,9 @@ bool isEntryName(std::string_view name) {
          name.find_first_of(std::string_view("\\/\0", 3)) == std::string_view::npos;
 }
 
-SystemError refused(std::string_view name) { return SystemError{"NtCreateFile", std::string(name), ERROR_INVALID_NAME}; }
+constexpr Failure kRefused{ERROR_INVALID_NAME};
+
+Failure failureOf(NTSTATUS status) { return Failure{static_cast<long>(RtlNtStatusToDosError(status))}; }
 
 // Opens the entry called name inside an open folder. The name goes to the system exactly as it
 // is given, so trailing dots and spaces stay and device names are plain names.
@@ -117,16 +119,6 @@ struct SystemFolderStack::State {
   std::vector<HeldFolder> held;
   std::string paths;
   std::wstring resolvedPrefixes;
-  // The folder just left, by its name in the folder now on top: until the next enter or leave
-  // only a folder may be removed by that name, never what took its place meanwhile. Under Wine
-  // it is held still when it was held with the right to remove it.
-  std::optional<std::string> left;
-  Handle leftHandle;
-  // Under Wine, the entry the last status query opened, kept for the removal that follows it,
-  // and whether the guard has already checked it (the folder just left, held since it was opened).
-  std::optional<std::string> queriedName;
-  Handle queried;
-  bool queriedChecked = false;
 
   std::string_view pathOf(const HeldFolder& folder) const { return std::string_view(paths).substr(0, folder.pathEnd); }
   std::u16string_view resolvedOf(const HeldFolder& folder) const {
@@ -136,19 +128,6 @@ struct SystemFolderStack::State {
     std::string path(pathOf(held.back()));
     appendElement(path, name);
     return path;
-  }
-
-  void forgetQueried() {
-    queried = Handle();
-    queriedName.reset();
-  }
-
-  // The entry's handle the last status query kept, when it is that of name.
-  Handle takeQueried(std::string_view name) {
-    Handle entry = std::move(queried);
-    const bool same = queriedName && *queriedName == name;
-    queriedName.reset();
-    return same ? std::move(entry) : Handle();
   }
 
   // Opens the entry name of the folder on top. A listed name Windows refuses goes by its short
@@ -169,9 +148,6 @@ struct SystemFolderStack::State {
     if (facts.underWine) return openEntry(top.handle.get(), wide, false, access, options, opened);
     return kObjectNameNotFound;
   }
-
-  // The open options that let only a folder be opened by name: the folder just left.
-  ULONG onlyAFolderAt(std::string_view name) const { return left && *left == name ? FILE_DIRECTORY_FILE : 0; }
 
   bool isWhereItWasListed(std::string_view name, HANDLE entry) {
     const HeldFolder& top = held.back();
@@ -198,6 +174,44 @@ struct SystemFolderStack::State {
     folder.pathEnd = paths.size();
     folder.resolvedEnd = resolvedPrefixes.size();
     folder.removable = removable;
+  }
+
+  // Removes the entry name of the folder on top when it still leads somewhere. Under Wine the
+  // status query is an open with the rights a removal needs: Wine 8 follows a Unix link whether
+  // asked to or not, so that open serves the removal too, and its guard is checked before it.
+  // Elsewhere the status follows links and the removal opens the link itself, never its target.
+  MaybeFailure removeReachable(std::string_view name, bool onlyAFolder) {
+    const ULONG folderOption = onlyAFolder ? FILE_DIRECTORY_FILE : 0;
+    Handle entry;
+    if (!wine || open(name, kRemovalAccess, folderOption, entry) < 0) {
+      if (const NTSTATUS status = open(name, FILE_READ_ATTRIBUTES, 0, entry); status < 0) return failureOf(status);
+      entry = Handle();
+      const NTSTATUS opened = open(name, kRemovalAccess, FILE_OPEN_REPARSE_POINT | folderOption, entry);
+      if (opened < 0) return failureOf(opened);
+    }
+    if (!isWhereItWasListed(name, entry.get())) return failureOf(kReparseTagMismatch);
+    if (onlyAFolder) {
+      // A junction or link opens as a folder too: in the left folder's place it stays.
+      FILE_ATTRIBUTE_TAG_INFORMATION tag{};
+      if (const NTSTATUS queried = queryTag(entry.get(), tag); queried < 0) return failureOf(queried);
+      if (!isFolderItself(tag)) return failureOf(kNotADirectory);
+    }
+    return removeThrough(entry.get());
+  }
+
+  // The folder held with the right to remove it (under Wine), let go of: it goes through its
+  // handle while that handle can still be asked about it.
+  static MaybeFailure removeHeld(const Handle& folder) {
+    IO_STATUS_BLOCK io;
+    FILE_BASIC_INFORMATION basic{};
+    const NTSTATUS status = NtQueryInformationFile(folder.get(), &io, &basic, sizeof basic, FileBasicInformation);
+    if (status < 0) return failureOf(status);
+    return removeThrough(folder.get());
+  }
+
+  static MaybeFailure removeThrough(HANDLE entry) {
+    if (const NTSTATUS status = removeOpenEntry(entry); status < 0) return failureOf(status);
+    return {};
   }
 
   // A folder that could not be opened is held all the same, so that it is finished and left.
@@ -238,7 +252,6 @@ std::size_t SystemFolderStack::depth() const { return state_->held.size(); }
 
 Listing SystemFolderStack::list() {
   State& state = *state_;
-  state.forgetQueried();
   if (state.held.empty()) return Listing(ntError("NtQueryDirectoryFile", {}, kInvalidHandle));
   State::HeldFolder& top = state.held.back();
   if (top.openFailure) return Listing(*top.openFailure);
@@ -248,9 +261,6 @@ Listing SystemFolderStack::list() {
 Entered SystemFolderStack::enter(std::string_view name) {
   State& state = *state_;
   if (state.held.empty() || !isEntryName(name)) return Entered::notAFolder;  // refused: nothing changes
-  state.forgetQueried();
-  state.left.reset();
-  state.leftHandle = Handle();
   Handle folder;
   // Under Wine the folder is held with the right to remove it, so that it goes later through
   // this handle, checked once now, rather than opened and checked again.
@@ -271,73 +281,28 @@ Entered SystemFolderStack::enter(std::string_view name) {
   return Entered::folder;
 }
 
-MaybeError SystemFolderStack::queryStatus(std::string_view name) {
+MaybeFailure SystemFolderStack::removeIfReachable(std::string_view name) {
   State& state = *state_;
-  if (state.held.empty() || !isEntryName(name)) return refused(name);
-  state.forgetQueried();
-  if (state.onlyAFolderAt(name) && state.leftHandle.get()) {
-    // The folder just left, still held: it is there while its handle can be asked about it.
-    IO_STATUS_BLOCK io;
-    FILE_BASIC_INFORMATION basic{};
-    const NTSTATUS status = NtQueryInformationFile(state.leftHandle.get(), &io, &basic, sizeof basic, FileBasicInformation);
-    if (status < 0) return ntError("NtQueryInformationFile", state.pathBelowTop(name), status);
-    state.queried = std::move(state.leftHandle);
-    state.queriedName = std::string(name);
-    state.queriedChecked = true;
-    return {};
-  }
-  Handle entry;  // opened with links followed: a link counts only when its target is there
-  if (state.wine && state.open(name, kRemovalAccess, state.onlyAFolderAt(name), entry) >= 0) {
-    // Wine 8 follows a Unix link whether asked to or not, so this open, made with the rights a
-    // removal needs, serves the removal that follows; its guard is checked there.
-    state.queried = std::move(entry);
-    state.queriedName = std::string(name);
-    state.queriedChecked = false;
-    return {};
-  }
-  const NTSTATUS status = state.open(name, FILE_READ_ATTRIBUTES, 0, entry);
-  if (status < 0) return ntError("NtCreateFile", state.pathBelowTop(name), status);
-  return {};
-}
-
-MaybeError SystemFolderStack::remove(std::string_view name) {
-  State& state = *state_;
-  if (state.held.empty() || !isEntryName(name)) return refused(name);
-  Handle entry = state.takeQueried(name);
-  const bool checked = entry.get() && state.queriedChecked;
-  if (!entry.get()) {
-    // The link itself, never its target.
-    const NTSTATUS opened = state.open(name, kRemovalAccess, FILE_OPEN_REPARSE_POINT | state.onlyAFolderAt(name), entry);
-    if (opened < 0) return ntError("NtCreateFile", state.pathBelowTop(name), opened);
-  }
-  if (!checked && !state.isWhereItWasListed(name, entry.get())) {
-    return ntError("NtCreateFile", state.pathBelowTop(name), kReparseTagMismatch);
-  }
-  if (!checked && state.onlyAFolderAt(name)) {
-    // A junction or link opens as a folder too: in the left folder's place it stays.
-    FILE_ATTRIBUTE_TAG_INFORMATION tag{};
-    const NTSTATUS queried = queryTag(entry.get(), tag);
-    if (queried < 0) return ntError("NtQueryInformationFile", state.pathBelowTop(name), queried);
-    if (!isFolderItself(tag)) return ntError("NtCreateFile", state.pathBelowTop(name), kNotADirectory);
-  }
-  if (const NTSTATUS status = removeOpenEntry(entry.get()); status < 0) {
-    return ntError("NtSetInformationFile", state.pathBelowTop(name), status);
-  }
-  return {};
+  if (state.held.empty() || !isEntryName(name)) return kRefused;
+  return state.removeReachable(name, false);
 }
 
 void SystemFolderStack::leave() {
+  if (!state_->held.empty()) state_->held.pop_back();
+}
+
+MaybeFailure SystemFolderStack::leaveAndRemove() {
   State& state = *state_;
-  state.forgetQueried();
-  state.left.reset();
-  state.leftHandle = Handle();
-  if (state.held.empty()) return;
-  State::HeldFolder& top = state.held.back();
-  if (state.held.size() > 1) {
-    state.left = state.paths.substr(top.nameStart, top.pathEnd - top.nameStart);
-    if (top.removable) state.leftHandle = std::move(top.handle);
+  if (state.held.size() < 2) {
+    leave();
+    return kRefused;  // the start has no held folder to be removed from
   }
+  State::HeldFolder left = std::move(state.held.back());
   state.held.pop_back();
+  if (left.removable) return State::removeHeld(left.handle);
+  left.handle = Handle();  // let go of before it is looked up again by its name
+  // Its name is the end of its path text: the one place it is kept.
+  return state.removeReachable(std::string_view(state.paths).substr(left.nameStart, left.pathEnd - left.nameStart), true);
 }
 
 bool SystemFolderStack::isWorkingDirectory() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/error.h"
@@ -10,6 +11,13 @@
 #include "platform/walk/listing.h"
 
 namespace platform {
+
+// Why a removal came to nothing: the system's own code (see the contract below). It holds no
+// text, so a failure costs nothing when nobody reads it, as the walk never does.
+struct Failure {
+  long code = 0;
+};
+using MaybeFailure = std::optional<Failure>;
 
 // What entering a listed entry came to.
 enum class Entered {
@@ -42,17 +50,15 @@ enum class Entered {
 // - A folder is held only when entered from the folder below it by its name, never through a
 //   link or across a mount; nothing renamed, swapped or mounted meanwhile leads a call outside
 //   the tree the start is the root of.
-// - After leave, the folder just left is an entry of the new top by its name. Until the next
-//   enter or leave that is not refused, a removal of that name removes it only while it is a
-//   folder: a file, a link or a junction that took its place stays; an empty folder in its
-//   place goes as the left one would have. Under Wine the left folder goes through the handle
-//   it was held by, checked by the guard when it was entered, and is not looked up again.
+// - No call changes what a later one does: nothing is kept between calls but the held folders
+//   and what their latest listings told. The status query and the removal are one call, so no entry opened for one waits for another.
 // - A folder below the top may become unreachable: on Linux a far ancestor closed to spare
 //   descriptors, and moved meanwhile, is never opened again, and every call on it then fails
 //   with ESTALE.
-// - SystemError::code holds the system's own code: errno on Linux (EINVAL for a refused name,
-//   EBADF on an empty stack); on Windows the Win32 error the native status maps to
-//   (ERROR_INVALID_NAME for a refused name); errno values in memory (EINVAL for any refusal).
+// - A failure's code is the system's own: errno on Linux (EINVAL for a refused name, EBADF on
+//   an empty stack and for the start, which is never removed); on Windows the Win32 error the
+//   native status maps to (ERROR_INVALID_NAME for a refused name, an empty stack and the start);
+//   errno values in memory (EINVAL for any refusal, EBUSY for the start).
 class FolderStack {
  public:
   virtual ~FolderStack() = default;
@@ -64,14 +70,18 @@ class FolderStack {
   virtual Listing list() = 0;
   // Holds the entry name of the folder on top as the new top, when it is a folder to sweep.
   virtual Entered enter(std::string_view name) = 0;
-  // Succeeds when the entry, with links followed, leads to something that exists and can be
-  // reached.
-  virtual MaybeError queryStatus(std::string_view name) = 0;
-  // Removes the entry when it is a file, a link (never its target) or an empty folder; a
-  // read-only file goes too. Under Wine a link stays: Wine would remove its target instead.
-  virtual MaybeError remove(std::string_view name) = 0;
+  // Removes the entry when, with links followed, it still leads to something that exists and can
+  // be reached, and it is a file, a link (never its target) or an empty folder; a read-only file
+  // goes too. Under Wine a link stays: Wine would remove its target instead.
+  virtual MaybeFailure removeIfReachable(std::string_view name) = 0;
   // Lets go of the folder on top.
   virtual void leave() = 0;
+  // Lets go of the folder on top and removes it from the folder now on top, as removeIfReachable
+  // would, but only as a folder: a file, a link or a junction that took its place meanwhile
+  // stays; an empty folder in its place goes as the held one would have. Under Wine the folder
+  // goes through the handle it was held by, checked by the guard when it was entered, and is not
+  // looked up again. The start is let go of and never removed.
+  virtual MaybeFailure leaveAndRemove() = 0;
   // True when the folder on top is, by its path, the working directory as the system reports it
   // now: the same bytes, letter case and separators included.
   virtual bool isWorkingDirectory() = 0;
@@ -90,9 +100,9 @@ class SystemFolderStack final : public FolderStack {
   std::size_t depth() const override;
   Listing list() override;
   Entered enter(std::string_view name) override;
-  MaybeError queryStatus(std::string_view name) override;
-  MaybeError remove(std::string_view name) override;
+  MaybeFailure removeIfReachable(std::string_view name) override;
   void leave() override;
+  MaybeFailure leaveAndRemove() override;
   bool isWorkingDirectory() override;
 
  private:
