@@ -118,7 +118,7 @@ TEST_F(FolderListing, OnlyAFailedReadFailsTheListing) {
     const platform::Listing listing = platform::readFolder(folder_, path_, buffer_, batchesOf(c.batches));
     ASSERT_TRUE(listing.error.has_value()) << c.what;
     EXPECT_EQ(listing.error->path, path_) << c.what;
-    EXPECT_TRUE(listing.empty()) << c.what;
+    EXPECT_EQ(listing.size(), 0u) << c.what;
   }
 }
 

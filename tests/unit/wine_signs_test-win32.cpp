@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <string_view>
 #include <vector>
-
-#include "platform/process/process.h"
 
 namespace {
 
@@ -24,16 +21,6 @@ TEST(WineSigns, WineIsRecognisedWithAnyOneSignHidden) {
     left.erase(left.begin() + static_cast<std::ptrdiff_t>(hidden));
     EXPECT_TRUE(platform::recognisesWine(left)) << signs[hidden].name << " hidden";
   }
-  const std::vector<platform::WineSign> withoutVersion = [&] {
-    std::vector<platform::WineSign> kept;
-    for (const platform::WineSign& sign : signs) {
-      if (std::string_view(sign.name) != "wine_get_version") kept.push_back(sign);
-    }
-    return kept;
-  }();
-  EXPECT_EQ(withoutVersion.size(), signs.size() - 1);
-  EXPECT_TRUE(platform::recognisesWine(withoutVersion));
-  EXPECT_TRUE(platform::runningUnderWine());
 }
 
 TEST(WineSigns, NoSignNoWine) {

@@ -15,7 +15,7 @@
 #include "linux_texts/host_text_limit.h"
 #include "platform/process/process.h"
 #include "platform/start/folder_identity-posix.h"
-#include "platform/start/working_directory.h"
+#include "platform/start/working_directory-posix.h"
 #include "start_check/spellings.h"
 #include "text/ascii_case.h"
 #include "text/lexical_path.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/process/process.h"
-#include "platform/start/working_directory.h"
+#include "platform/start/working_directory-posix.h"
 #include "text/lexical_path.h"
 
 namespace platform {

@@ -22,7 +22,6 @@ class ListedNames {
   // sweep cannot be carried out of its tree.
   void add(std::string_view name, bool isFolder);
   std::size_t size() const { return heads_.size(); }
-  bool empty() const { return heads_.empty(); }
   std::string_view name(std::size_t i) const;
   bool isFolder(std::size_t i) const;
   // Puts the entries in ascending order of their names' bytes, a name before every longer name

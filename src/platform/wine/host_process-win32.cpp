@@ -174,6 +174,8 @@ bool isHostWorkingDirectory(HANDLE folder) {
   return standing.get() && isSameHostFolder(folder, standing.get());
 }
 
+namespace {
+
 // Wine's name for an open entry, "\\??\\Z:\\..." at any length: the system's final path of it
 // stops at 260 characters under Wine.
 std::optional<std::wstring> ntNameOf(HANDLE handle) {
@@ -186,6 +188,8 @@ std::optional<std::wstring> ntNameOf(HANDLE handle) {
   const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
   return std::wstring(name->Buffer, name->Length / sizeof(wchar_t));
 }
+
+}  // namespace
 
 // Wine keeps the working directory as a Windows path with a backslash at its end, which must
 // fit in 260 characters with its terminator: one of 259 or more it cannot enter.
