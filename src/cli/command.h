@@ -4,10 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/process_facts.h"
+
 namespace cli {
 
 struct Command;
-using RunHandler = void (*)(const Command& command, const std::vector<std::string>& words);
+// The facts are the process's, as the front end read them when it started.
+using RunHandler = void (*)(const Command& command, const std::vector<std::string>& words, const platform::ProcessFacts& facts);
 
 // A command as the front end shows and runs it; its only flag is the help flag.
 struct Command {

@@ -10,12 +10,12 @@ bool isDesktopLaunch(const LaunchFacts& facts) {
   return facts.parent.state == State::ended || (running && facts.parent.imageName == kWineStartImageName);
 }
 
-bool startedFromDesktop() {
-  return isDesktopLaunch({platform::parentProcess(), platform::hasConsoleOfItsOwn(), platform::runningUnderWine()});
+bool startedFromDesktop(const platform::ProcessFacts& facts) {
+  return isDesktopLaunch({platform::parentProcess(), platform::hasConsoleOfItsOwn(), facts.underWine});
 }
 
-void desktopLaunchGuard() {
-  if (!startedFromDesktop()) return;
+void desktopLaunchGuard(const platform::ProcessFacts& facts) {
+  if (!startedFromDesktop(facts)) return;
   platform::writeText(platform::Stream::error, kDesktopLaunchNotice);
   platform::sleepSeconds(kDesktopLaunchWaitSeconds);
   platform::exitProcess(1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/process/process.h"
+#include "platform/process_facts.h"
 
 namespace cli {
 
@@ -27,10 +28,10 @@ struct LaunchFacts {
 // else the system cannot tell counts as a start from a command prompt.
 bool isDesktopLaunch(const LaunchFacts& facts);
 
-bool startedFromDesktop();
+bool startedFromDesktop(const platform::ProcessFacts& facts);
 
 // Started by a double-click, the program explains itself, leaves the notice on screen for a
 // moment and ends with status 1 before it looks at anything else. Otherwise returns at once.
-void desktopLaunchGuard();
+void desktopLaunchGuard(const platform::ProcessFacts& facts);
 
 }  // namespace cli

@@ -22,26 +22,13 @@ const cli::Command rootCommand{
 
 namespace {
 
-// Under Wine folders are first told apart by status, which holds only while the start's
-// chain is unchanged; when it changed meanwhile the start is judged again by identity alone.
-start_check::Verdict judgedStart(const platform::StartFolder& start, const platform::ProcessFacts& facts) {
-  {
-    platform::StartCheckSources sources(start, facts, platform::ChainComparison::statusFirst);
-    const start_check::Verdict verdict = start_check::judgeStart(sources.sources());
-    if (sources.chainsUnchanged()) return verdict;
-  }
-  // A folder of the chain changed while it was judged: what the statuses told may not hold.
-  platform::StartCheckSources sources(start, facts, platform::ChainComparison::identityOnly);
-  return start_check::judgeStart(sources.sources());
-}
-
 // A sweep of a folder that is never a game's installation folder (a root, a home or above it,
 // the system's own folders, saves), of a start that is not the folder the process stands in,
 // or of one that cannot be checked, is refused: the reason goes to standard error and the
 // process ends with status 1, touching nothing.
 void startFolderGuard(const platform::StartFolder& start, const platform::ProcessFacts& facts) {
   if (start.path().empty()) return;  // nothing would be swept
-  const start_check::Verdict verdict = judgedStart(start, facts);
+  const start_check::Verdict verdict = platform::judgeStartHere(start, facts);
   if (!start_check::refuses(verdict)) return;
   // A start Wine could not enter is named as the player knows it, by its Linux path.
   const std::string& named = start.unenterable().value_or(start.path());
@@ -52,16 +39,19 @@ void startFolderGuard(const platform::StartFolder& start, const platform::Proces
 }  // namespace
 
 void sweepWorkingDirectory(const platform::ProcessFacts& facts) {
-  platform::StartFolder start = platform::StartFolder::open();
+  platform::StartFolder start = platform::StartFolder::open(facts);
   startFolderGuard(start, facts);
   platform::SystemFolderStack folders(std::move(start), facts);  // an unknown start is never held: nothing goes
   clean::Uninstall(folders);
 }
 
-void runClean(const cli::Command&, const std::vector<std::string>&) { sweepWorkingDirectory(platform::processFacts()); }
+void runClean(const cli::Command&, const std::vector<std::string>&, const platform::ProcessFacts& facts) {
+  sweepWorkingDirectory(facts);
+}
 
 void Execute(const platform::StartArguments& start) {
-  cli::desktopLaunchGuard();
+  const platform::ProcessFacts facts = platform::processFacts();  // the one time the system is asked
+  cli::desktopLaunchGuard(facts);
   const std::vector<std::string> words = platform::argumentWords(start);
   if (const std::optional<cli::CompletionRequest> request = cli::findCompletionRequest(words)) {
     if (cli::answerCompletionRequest(rootCommand, *request) != 0) platform::exitProcess(1);
@@ -76,7 +66,7 @@ void Execute(const platform::StartArguments& start) {
       cli::showHelp(rootCommand);
       return;
     case cli::ParseOutcome::Kind::run:
-      rootCommand.run(rootCommand, outcome.positional);
+      rootCommand.run(rootCommand, outcome.positional, facts);
       return;
   }
 }

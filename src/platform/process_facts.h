@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 namespace platform {
 
 // What the program learns once about the process it runs in, read when it starts and handed as
@@ -9,6 +12,10 @@ struct ProcessFacts {
   // against Wine's ways (links followed whatever it is asked, calls resolved by path text).
   // Always false for the Linux program.
   bool underWine = false;
+  // Under Wine, the id of the program's own Linux process on the host, whose working directory,
+  // mount table and environment tell what Wine hides: finding it lists /proc, which costs Wine a
+  // status for each entry listed. None elsewhere, or when it cannot be told.
+  std::optional<std::uint32_t> hostProcessId;
 };
 
 // The facts of this process, as the system tells them now.

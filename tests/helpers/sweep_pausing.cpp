@@ -44,7 +44,8 @@ class PausingFolderStack final : public platform::FolderStack {
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  platform::SystemFolderStack system(platform::StartFolder::open(), platform::processFacts());
+  const platform::ProcessFacts facts = platform::processFacts();
+  platform::SystemFolderStack system(platform::StartFolder::open(facts), facts);
   PausingFolderStack folders(system, argv[1]);
   clean::Uninstall(folders);
   return 0;

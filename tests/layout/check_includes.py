@@ -36,7 +36,7 @@ ALLOWED = {
     "platform/sources": ["platform/sources/", "platform/start/", "platform/process/", "platform/wine/",
                          "platform/nt/", "platform/", "start_check/", "linux_texts/", "windows_names/", "text/"],
     "clean": ["clean/", "platform/walk/folder_stack.h", "platform/walk/listing.h", "platform/error.h"],
-    "cli": ["cli/", "text/", "platform/process/process.h"],
+    "cli": ["cli/", "text/", "platform/process/process.h", "platform/process_facts.h"],
     "cmd": ["cmd/", "cli/", "clean/", "start_check/", "platform/", "platform/process/", "platform/walk/",
             "platform/sources/", "text/"],
     "resources": [],

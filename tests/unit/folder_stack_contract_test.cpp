@@ -185,9 +185,10 @@ class OnDisk final : public Place {
 #endif
   }
   platform::FolderStack& stack(bool) override {
-    platform::StartFolder start = platform::StartFolder::open();
+    const platform::ProcessFacts facts = testing_fs::stackFacts();
+    platform::StartFolder start = platform::StartFolder::open(facts);
     EXPECT_TRUE(start.isWhereTheProcessStands());
-    stack_ = std::make_unique<platform::SystemFolderStack>(std::move(start), testing_fs::stackFacts());
+    stack_ = std::make_unique<platform::SystemFolderStack>(std::move(start), facts);
     return *stack_;
   }
 

@@ -57,6 +57,7 @@ class LinuxFolderStack : public ::testing::Test {
   }
   bool allThere() const { return exists(start_ + "/a.log") && exists(start_ + "/sub/b.log") && exists(other_ + "/c.log"); }
 
+  const platform::ProcessFacts facts_ = platform::processFacts();
   std::string root_, start_, other_;
   int back_ = -1;
 };
@@ -64,7 +65,7 @@ class LinuxFolderStack : public ::testing::Test {
 // Which calls the walk may make, and the code a refused name gets, are the contract table's;
 // here, what the Linux layer says once the start is left.
 TEST_F(LinuxFolderStack, AnEmptyStackSaysNoFolder) {
-  platform::SystemFolderStack folders(platform::StartFolder::open(), platform::processFacts());
+  platform::SystemFolderStack folders(platform::StartFolder::open(facts_), facts_);
   folders.leave();
   const platform::MaybeFailure removal = folders.removeIfReachable("a.log");
   ASSERT_TRUE(removal.has_value());
@@ -77,7 +78,7 @@ TEST_F(LinuxFolderStack, AnEmptyStackSaysNoFolder) {
 }
 
 TEST_F(LinuxFolderStack, AFolderThatCannotBeOpenedFailsEveryCallWithTheOpensError) {
-  platform::SystemFolderStack folders(platform::StartFolder::open(), platform::processFacts());
+  platform::SystemFolderStack folders(platform::StartFolder::open(facts_), facts_);
   ASSERT_EQ(folders.enter("gone"), Entered::folder);  // vanished since it was listed
   const platform::Listing listing = folders.list();
   ASSERT_TRUE(listing.error.has_value());
@@ -101,7 +102,7 @@ TEST_F(LinuxFolderStack, AFolderThatCannotBeOpenedFailsEveryCallWithTheOpensErro
 
 TEST_F(LinuxFolderStack, ThePathTextFollowsTheStackAndIsTheWorkingDirectorysExactly) {
   ASSERT_EQ(mkdir((start_ + "/sub/deeper").c_str(), 0755), 0);
-  platform::SystemFolderStack folders(platform::StartFolder::open(), platform::processFacts());
+  platform::SystemFolderStack folders(platform::StartFolder::open(facts_), facts_);
   EXPECT_TRUE(folders.isWorkingDirectory());
   ASSERT_EQ(folders.enter("sub"), Entered::folder);
   ASSERT_EQ(folders.enter("deeper"), Entered::folder);

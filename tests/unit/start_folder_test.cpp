@@ -8,7 +8,7 @@ namespace {
 
 // The tests run in a folder whose name Wine, too, turns into text and back rightly.
 TEST(StartFolder, HoldsTheWorkingDirectoryAsItIs) {
-  platform::StartFolder start = platform::StartFolder::open();
+  platform::StartFolder start = platform::StartFolder::open(platform::processFacts());
   EXPECT_EQ(start.path(), platform::workingDirectory());
   ASSERT_TRUE(start.identity().has_value());
   EXPECT_EQ(start.identity(), platform::identifyFolder(start.path()));
@@ -18,7 +18,7 @@ TEST(StartFolder, HoldsTheWorkingDirectoryAsItIs) {
 }
 
 TEST(StartFolder, AMovedStartKeepsWhatItHolds) {
-  platform::StartFolder start = platform::StartFolder::open();
+  platform::StartFolder start = platform::StartFolder::open(platform::processFacts());
   const platform::StartFolder moved(std::move(start));
   EXPECT_FALSE(start.take().has_value());  // NOLINT: what a move leaves is asked on purpose
   EXPECT_EQ(moved.identity(), platform::identifyFolder(platform::workingDirectory()));

@@ -27,7 +27,8 @@ TEST(SystemFolderStack, ANameTooLongToBeCountedIsRefusedNeverCut) {
   std::error_code failed;
   for (const fs::directory_entry& entry : fs::directory_iterator(fs::current_path())) fs::remove_all(entry.path(), failed);
   fs::create_directory("a");
-  platform::SystemFolderStack stack(platform::StartFolder::open(), testing_fs::stackFacts());
+  const platform::ProcessFacts facts = testing_fs::stackFacts();
+  platform::SystemFolderStack stack(platform::StartFolder::open(facts), facts);
   ASSERT_EQ(stack.depth(), 1u);
   for (const std::size_t units : {32768u, 32769u}) {
     const std::string name = "a" + std::string(units - 1, 'b');

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/process/process.h"
+#include "platform/process_facts.h"
 
 namespace platform {
 namespace {
@@ -81,8 +82,6 @@ std::optional<std::string> environmentVariable(const char* name) {
 }
 
 ProcessFacts processFacts() { return {}; }
-
-bool runningUnderWine() { return false; }
 
 AppendOutcome appendToFile(const std::string& path, std::string_view text) {
   const int fd = openForAppending(path);

@@ -4,6 +4,8 @@
 
 #include "platform/nt/wide_path-win32.h"
 #include "platform/process/process.h"
+#include "platform/process_facts.h"
+#include "platform/wine/host_process-win32.h"
 #include "platform/wine/wine_signs-win32.h"
 #include "text/command_line_words.h"
 
@@ -151,9 +153,12 @@ std::optional<std::string> environmentVariable(const char* name) {
   }
 }
 
-ProcessFacts processFacts() { return {recognisesWine(wineSigns())}; }
-
-bool runningUnderWine() { return processFacts().underWine; }
+ProcessFacts processFacts() {
+  ProcessFacts facts;
+  facts.underWine = recognisesWine(wineSigns());
+  if (facts.underWine) facts.hostProcessId = ownHostProcessId();
+  return facts;
+}
 
 AppendOutcome appendToFile(const std::string& path, std::string_view text) {
   HANDLE file = CreateFileW(widePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -53,10 +53,6 @@ void sleepSeconds(unsigned seconds);
 
 std::optional<std::string> environmentVariable(const char* name);
 
-// True when the program runs under Wine rather than on the system it was built for: the
-// underWine of processFacts(), for the code that asks once on its own.
-bool runningUnderWine();
-
 struct AppendOutcome {
   enum class Kind { appended, notOpened, notWritten } kind = Kind::appended;
   std::string description;  // the system's words for the failure

@@ -3,17 +3,10 @@
 
 namespace platform {
 
-struct StartCheckSources::Systems {
+// The Linux program knows every folder by its identity alone: one judgement holds.
+start_check::Verdict judgeStartHere(const StartFolder&, const ProcessFacts&) {
   NativeLinuxHost host;
-};
-
-StartCheckSources::StartCheckSources(const StartFolder&, const ProcessFacts&, ChainComparison)
-    : systems_(std::make_unique<Systems>()) {}
-StartCheckSources::~StartCheckSources() = default;
-
-// The Linux program knows every folder by its identity alone.
-bool StartCheckSources::chainsUnchanged() const { return true; }
-
-start_check::Sources StartCheckSources::sources() { return {&systems_->host, nullptr}; }
+  return start_check::judgeStart({&host, nullptr});
+}
 
 }  // namespace platform

@@ -86,8 +86,9 @@ std::optional<std::string> resolvedWithoutLinks(const std::string& path) {
 
 }  // namespace
 
-WineLinuxHost::WineLinuxHost(const StartFolder& start, const std::optional<std::string>& resolvedStart, bool byStatus)
-    : start_(start), resolvedStart_(resolvedStart) {
+WineLinuxHost::WineLinuxHost(const StartFolder& start, const std::optional<std::string>& resolvedStart, bool byStatus,
+                             const ProcessFacts& facts)
+    : start_(start), facts_(facts), resolvedStart_(resolvedStart) {
   if (byStatus && start.handle()) statuses_.emplace(hostIdentityOf);
 }
 
@@ -168,7 +169,7 @@ std::vector<start_check::ChainFolder> WineLinuxHost::foldersAbove(const std::str
 // does not answer cannot be told here (the Linux program tells it).
 bool WineLinuxHost::isNear(const std::string& path) {
   if (!mounts_) {
-    std::optional<std::vector<linux_texts::Mount>> mounts = hostMounts();
+    std::optional<std::vector<linux_texts::Mount>> mounts = hostMounts(facts_);
     mounts_.emplace(mounts ? std::optional(linux_texts::seenMounts(*mounts)) : std::nullopt);
     if (*mounts_ && chain().value()) {
       for (const start_check::ChainFolder& folder : chain().value()->folders) {
@@ -244,7 +245,7 @@ Answer<std::string> WineLinuxHost::fileText(const std::string& path) { return li
 
 // Read once: each reading of the host's file costs Wine an open.
 std::optional<std::string> WineLinuxHost::environment(const char* name) {
-  if (!environment_) environment_.emplace(hostEnvironment());
+  if (!environment_) environment_.emplace(hostEnvironment(facts_));
   if (!*environment_) return std::nullopt;
   return linux_texts::variableInProcessEnvironment(**environment_, name);
 }

@@ -8,6 +8,7 @@
 
 #include "linux_texts/mount_info.h"
 #include "platform/sources/chain_statuses-win32.h"
+#include "platform/process_facts.h"
 #include "platform/start/start_folder.h"
 #include "start_check/linux_host.h"
 
@@ -21,7 +22,9 @@ class WineLinuxHost : public start_check::LinuxHost {
  public:
   // resolvedStart: the start's path as Wine resolves it, a Windows path. byStatus: a named
   // folder whose status is none of the chain's folders' is none of them (see ChainStatuses).
-  WineLinuxHost(const StartFolder& start, const std::optional<std::string>& resolvedStart, bool byStatus);
+  // The facts name the program's own Linux process.
+  WineLinuxHost(const StartFolder& start, const std::optional<std::string>& resolvedStart, bool byStatus,
+                const ProcessFacts& facts);
 
   start_check::Answer<start_check::FolderChain> startChain() override;
   std::vector<start_check::ChainFolder> foldersAbove(const std::string& path) override;
@@ -48,6 +51,7 @@ class WineLinuxHost : public start_check::LinuxHost {
   HANDLE held() const;  // the start's handle; nullptr when none is held
 
   const StartFolder& start_;
+  const ProcessFacts facts_;
   const std::optional<std::string>& resolvedStart_;
   std::optional<std::optional<std::string>> shellsName_;
   std::optional<ChainStatuses> statuses_;  // when folders are told apart by status

@@ -10,7 +10,8 @@ namespace platform {
 
 // "." is the working directory the kernel keeps for the process: it is the folder the process
 // stands in, whatever its path now names.
-StartFolder StartFolder::open() {
+// The Linux program has no facts to heed: it never runs under Wine.
+StartFolder StartFolder::open(const ProcessFacts&) {
   StartFolder start;
   const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return start;

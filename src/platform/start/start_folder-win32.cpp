@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include "platform/process/process.h"
 #include "platform/start/folder_identity-win32.h"
 #include "platform/start/start_folder.h"
 #include "platform/start/working_directory.h"
@@ -11,7 +10,7 @@ namespace platform {
 // "." is the one look-up of the working directory by the system. Under Wine that look-up goes
 // by the Windows text Wine made of the Linux working directory, so the folder it opened is
 // checked against the one the Linux process stands in.
-StartFolder StartFolder::open() {
+StartFolder StartFolder::open(const ProcessFacts& facts) {
   StartFolder start;
   HANDLE handle = CreateFileW(L".", FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -20,8 +19,8 @@ StartFolder StartFolder::open() {
   start.handle_ = reinterpret_cast<Handle>(handle);
   start.path_ = workingDirectory();
   start.identity_ = identifyOpenFolder(handle);
-  start.whereTheProcessStands_ = !runningUnderWine() || isHostWorkingDirectory(handle);
-  if (!start.whereTheProcessStands_) start.unenterable_ = hostWorkingDirectoryWineCannotEnter();
+  start.whereTheProcessStands_ = !facts.underWine || isHostWorkingDirectory(handle, facts);
+  if (!start.whereTheProcessStands_) start.unenterable_ = hostWorkingDirectoryWineCannotEnter(facts);
   return start;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/process_facts.h"
 #include "platform/start/folder_identity.h"
 
 namespace platform {
@@ -16,8 +17,9 @@ class StartFolder {
   // The system's own handle of an open folder: a descriptor on Linux, a handle on Windows.
   using Handle = std::intptr_t;
 
-  // Opens the working directory as "." and asks once for the path the system reports for it.
-  static StartFolder open();
+  // Opens the working directory as "." and asks once for the path the system reports for it;
+  // under Wine (as the facts tell) checks it against the folder the host process stands in.
+  static StartFolder open(const ProcessFacts& facts);
 
   StartFolder(StartFolder&& other) noexcept;
   StartFolder(const StartFolder&) = delete;

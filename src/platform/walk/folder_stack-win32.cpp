@@ -109,7 +109,7 @@ struct SystemFolderStack::State {
   };
 
   explicit State(const ProcessFacts& given) : facts(given) {
-    if (facts.underWine) wine.emplace();
+    if (facts.underWine) wine.emplace(facts);
   }
 
   const ProcessFacts facts;

@@ -11,8 +11,8 @@
 
 namespace platform {
 
-HostMountPoints::HostMountPoints() {
-  const std::optional<std::string> path = hostMountTablePath();
+HostMountPoints::HostMountPoints(const ProcessFacts& facts) {
+  const std::optional<std::string> path = hostMountTablePath(facts);
   if (!path) return;
   HANDLE table = CreateFileW(wideText(linuxHostPath(*path)).c_str(), GENERIC_READ,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/nt/nt_handle-win32.h"
+#include "platform/process_facts.h"
 
 namespace platform {
 
@@ -15,7 +16,8 @@ namespace platform {
 // when that text has changed.
 class HostMountPoints {
  public:
-  HostMountPoints();
+  // The table of the program's own process, which the facts name.
+  explicit HostMountPoints(const ProcessFacts& facts);
 
   // The points as the table has them now; as last read when it cannot be read again, and none
   // when it never could be.

@@ -19,6 +19,8 @@ namespace platform {
 // too, so a folder is entered only when the host's mount table, as it is then, has no mount on it.
 class WineGuard {
  public:
+  explicit WineGuard(const ProcessFacts& facts) : mountPoints_(facts) {}
+
   // The name Wine keeps for an open entry, with links resolved ("\??\Z:\..."): the Unix path
   // its server resolved when the entry was opened. It lives in the guard until its next use.
   std::optional<std::u16string_view> resolvedName(HANDLE entry);

@@ -1,5 +1,6 @@
 #include "platform/wine/host_process-win32.h"
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <algorithm>
@@ -43,17 +44,16 @@ Handle openByNtName(const wchar_t* ntPath, ULONG options = FILE_DIRECTORY_FILE) 
 
 // "\\??\\unix\\proc\\PID\\": the kernel's own entries of a process.
 struct ProcessFolder {
-  wchar_t text[64] = L"\\??\\unix\\proc\\";
-  std::string linuxPath = "/proc/";
-
-  bool name(std::wstring_view process) {
-    if (process.size() > 20) return false;
-    *std::copy(process.begin(), process.end(), text + wcslen(text)) = L'\\';
-    for (const wchar_t c : process) linuxPath += static_cast<char>(c);  // digits only
-    return true;
+  explicit ProcessFolder(std::uint32_t id) : linuxPath("/proc/" + std::to_string(id)) {
+    text.append(linuxPath.begin(), linuxPath.end());  // digits and slashes only
+    std::replace(text.begin(), text.end(), L'/', L'\\');
+    text += L'\\';
   }
   // The path of the process's entry called name.
-  std::wstring entry(const wchar_t* name) const { return std::wstring(text) + name; }
+  std::wstring entry(const wchar_t* name) const { return text + name; }
+
+  std::wstring text = L"\\??\\unix";
+  std::string linuxPath;
 };
 
 // Calls found with each entry of /proc whose name matches mask (a fresh handle each time: a
@@ -100,39 +100,28 @@ std::vector<std::wstring> likelyProcessMasks() {
   return masks;
 }
 
-// The folder of this program's own Linux process. Wine asks the status of each entry listed
-// from the program's own process, where "self" leads to the program's own entry: the one whose
-// file number is the same. Only the ids likely the program's are listed first, as Wine asks
-// the status of every entry a listing gives, hundreds on a desktop.
-std::optional<ProcessFolder> ownProcessFolder() {
-  std::optional<LONGLONG> self;
-  if (!listProcessEntries(L"self", [&](std::wstring_view, LONGLONG number) { self = number; }) || !self) return std::nullopt;
-  for (const std::wstring& mask : likelyProcessMasks()) {
-    std::optional<std::wstring> own;
-    bool twice = false;
-    const bool listed = listProcessEntries(mask.c_str(), [&](std::wstring_view name, LONGLONG number) {
-      if (number != *self || name == L"self") return;
-      twice = twice || own.has_value();
-      own.emplace(name);
-    });
-    if (!listed || twice) return std::nullopt;  // two entries alike: neither is certain
-    ProcessFolder folder;
-    if (own) return folder.name(*own) ? std::optional(folder) : std::nullopt;
+// A process id as /proc names it: digits only; none for any other name.
+std::optional<std::uint32_t> processIdOf(std::wstring_view name) {
+  if (name.empty() || name.size() > 10) return std::nullopt;
+  std::uint64_t id = 0;
+  for (const wchar_t c : name) {
+    if (c < L'0' || c > L'9') return std::nullopt;
+    id = id * 10 + static_cast<std::uint64_t>(c - L'0');
   }
-  return std::nullopt;
+  if (id > UINT32_MAX) return std::nullopt;
+  return static_cast<std::uint32_t>(id);
 }
 
-// The program's own process is found once: listing /proc costs Wine a status for each entry
-// listed, and the process id does not change while it runs.
-const std::optional<ProcessFolder>& ownProcess() {
-  static const std::optional<ProcessFolder> own = ownProcessFolder();
-  return own;
+// The folder of this program's own Linux process, as the facts found it; none when they did not.
+std::optional<ProcessFolder> ownProcess(const ProcessFacts& facts) {
+  if (!facts.hostProcessId) return std::nullopt;
+  return ProcessFolder(*facts.hostProcessId);
 }
 
 // The kernel's own link to the process's working directory, opened; no handle when the
 // process cannot be found.
-Handle openedHostWorkingDirectory() {
-  const std::optional<ProcessFolder>& own = ownProcess();
+Handle openedHostWorkingDirectory(const ProcessFacts& facts) {
+  const std::optional<ProcessFolder> own = ownProcess(facts);
   return own ? openByNtName(own->entry(L"cwd").c_str()) : Handle();
 }
 
@@ -144,6 +133,27 @@ std::optional<FileId> fileIdOf(HANDLE handle) {
 }
 
 }  // namespace
+
+// Wine asks the status of each entry listed from the program's own process, where "self" leads
+// to the program's own entry: the one whose file number is the same. Only the ids likely the
+// program's are listed first, as Wine asks the status of every entry a listing gives, hundreds
+// on a desktop.
+std::optional<std::uint32_t> ownHostProcessId() {
+  std::optional<LONGLONG> self;
+  if (!listProcessEntries(L"self", [&](std::wstring_view, LONGLONG number) { self = number; }) || !self) return std::nullopt;
+  for (const std::wstring& mask : likelyProcessMasks()) {
+    std::optional<std::wstring> own;
+    bool twice = false;
+    const bool listed = listProcessEntries(mask.c_str(), [&](std::wstring_view name, LONGLONG number) {
+      if (number != *self || name == L"self") return;
+      twice = twice || own.has_value();
+      own.emplace(name);
+    });
+    if (!listed || twice) return std::nullopt;  // two entries alike: neither is certain
+    if (own) return processIdOf(*own);
+  }
+  return std::nullopt;
+}
 
 // Wine gives as a file's volume the file system's id (statfs) and as its number the inode: the
 // same file, whatever names lead to it. A file system with no id of its own (a tmpfs, /proc)
@@ -169,8 +179,8 @@ std::optional<start_check::FolderIdentity> hostIdentityOf(HANDLE folder) {
 
 // The kernel's own link to a process's working directory leads to that very folder, not to a
 // path: opening it reaches the folder the program stands in, whatever its name.
-bool isHostWorkingDirectory(HANDLE folder) {
-  const Handle standing = openedHostWorkingDirectory();
+bool isHostWorkingDirectory(HANDLE folder, const ProcessFacts& facts) {
+  const Handle standing = openedHostWorkingDirectory(facts);
   return standing.get() && isSameHostFolder(folder, standing.get());
 }
 
@@ -193,9 +203,9 @@ std::optional<std::wstring> ntNameOf(HANDLE handle) {
 
 // Wine keeps the working directory as a Windows path with a backslash at its end, which must
 // fit in 260 characters with its terminator: one of 259 or more it cannot enter.
-std::optional<std::string> hostWorkingDirectoryWineCannotEnter() {
+std::optional<std::string> hostWorkingDirectoryWineCannotEnter(const ProcessFacts& facts) {
   constexpr std::size_t kLongestEnterable = 258;
-  const Handle standing = openedHostWorkingDirectory();
+  const Handle standing = openedHostWorkingDirectory(facts);
   if (!standing.get()) return std::nullopt;
   const std::optional<std::wstring> named = ntNameOf(standing.get());
   if (!named || !named->starts_with(L"\\??\\")) return std::nullopt;
@@ -226,20 +236,20 @@ std::optional<std::uint32_t> hostUserId() {
   return linux_texts::realUserIdInProcessStatus(linuxHostFileText("/proc/self/status").value_or(""));
 }
 
-std::optional<std::string> hostEnvironment() {
-  const std::optional<ProcessFolder>& own = ownProcess();
+std::optional<std::string> hostEnvironment(const ProcessFacts& facts) {
+  const std::optional<ProcessFolder> own = ownProcess(facts);
   if (!own) return std::nullopt;
   return linuxHostFileText(own->linuxPath + "/environ");
 }
 
-std::optional<std::string> hostMountTablePath() {
-  const std::optional<ProcessFolder>& own = ownProcess();
+std::optional<std::string> hostMountTablePath(const ProcessFacts& facts) {
+  const std::optional<ProcessFolder> own = ownProcess(facts);
   if (!own) return std::nullopt;
   return own->linuxPath + "/mountinfo";
 }
 
-std::optional<std::vector<linux_texts::Mount>> hostMounts() {
-  const std::optional<std::string> path = hostMountTablePath();
+std::optional<std::vector<linux_texts::Mount>> hostMounts(const ProcessFacts& facts) {
+  const std::optional<std::string> path = hostMountTablePath(facts);
   const std::optional<std::string> table = path ? linuxHostFileText(*path) : std::nullopt;
   if (!table) return std::nullopt;
   return linux_texts::mountsInMountInfo(*table);

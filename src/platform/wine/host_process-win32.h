@@ -9,22 +9,27 @@
 #include <vector>
 
 #include "linux_texts/mount_info.h"
+#include "platform/process_facts.h"
 #include "start_check/folder_identity.h"
 
 namespace platform {
 
 // What the host's kernel tells of the Linux process that runs this program under Wine. Wine's
 // server, not the program, opens every file, so "/proc/self" opened names the server; these
-// go by the program's own Linux process id.
+// go by the program's own Linux process id, which the facts hold.
+
+// The id of this program's own Linux process on the host, looked for anew at each call (the
+// facts keep it); none when it cannot be told.
+std::optional<std::uint32_t> ownHostProcessId();
 
 // True when the open folder is the very folder the process stands in on the host; false when
 // it is another one or that cannot be told.
-bool isHostWorkingDirectory(HANDLE folder);
+bool isHostWorkingDirectory(HANDLE folder, const ProcessFacts& facts);
 
 // The Linux path of the folder the process stands in on the host when its Windows path is too
 // long for Wine to start a program in (Wine starts it in its Windows folder instead); none when
 // it is not, or that cannot be told.
-std::optional<std::string> hostWorkingDirectoryWineCannotEnter();
+std::optional<std::string> hostWorkingDirectoryWineCannotEnter(const ProcessFacts& facts);
 
 // The real user id of the process on the host: whose home the caller's is, as the Linux
 // program asks; none when it cannot be told.
@@ -33,13 +38,13 @@ std::optional<std::uint32_t> hostUserId();
 // The environment the process was started with on the host, as its starter gave it (Wine keeps
 // some variables, PWD among them, from the program's own environment): the kernel's text of it,
 // read anew at each call; none when it cannot be read.
-std::optional<std::string> hostEnvironment();
+std::optional<std::string> hostEnvironment(const ProcessFacts& facts);
 
 // Wine's NT name for a Linux path of the host ("\??\Z:\usr"); none when Wine cannot tell.
 std::optional<std::wstring> hostNtName(const std::string& linuxPath);
 
 // The mounts of the process's own mount table, as the host names them; none when it cannot be read.
-std::optional<std::vector<linux_texts::Mount>> hostMounts();
+std::optional<std::vector<linux_texts::Mount>> hostMounts(const ProcessFacts& facts);
 
 // What the host knows an open folder by: its file system and inode, as the Linux program
 // compares folders (on a file system without an id of its own, with Wine's name for it too);
@@ -56,7 +61,7 @@ std::optional<std::uint64_t> hostInodeOf(HANDLE folder);
 
 // The Linux path of the process's own mount table ("/proc/PID/mountinfo"); none when the
 // process cannot be found.
-std::optional<std::string> hostMountTablePath();
+std::optional<std::string> hostMountTablePath(const ProcessFacts& facts);
 
 // The mount points in the text of a mount table, each as the NT name Wine gives a folder it
 // opens there ("\??\Z:\...").
