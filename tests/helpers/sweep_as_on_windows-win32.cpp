@@ -1,6 +1,7 @@
 // The program's sweep as it runs on Windows itself, for the tests under Wine: the facts of the
-// process with Wine's part off, so that the folder stack takes the paths it takes on Windows
-// (no Wine guard on entering, status queries and removals). Only a test builds this program;
+// process with Wine's part off, so that the start folder, the start check and the folder stack
+// take the paths they take on Windows (no Wine guard on entering and removals, the start not
+// checked against the host's working directory). Only a test builds this program;
 // the one people run has no way to switch the guard off and always heeds the facts it reads.
 // It sweeps as the program does when started with no words.
 #include "cmd/clean.h"

@@ -79,7 +79,7 @@ struct SystemFolderStack::State {
       errno = EINVAL;
       return -1;
     }
-    name.assign(entry);
+    if (entry.data() != name.data()) name.assign(entry);  // the folder just left is named from it
     if (held.back().failure != 0) errno = held.back().failure;
     return held.back().fd;
   }
@@ -200,10 +200,10 @@ MaybeFailure SystemFolderStack::leaveAndRemove() {
     return Failure{EBADF};  // the start has no held folder to be removed from
   }
   const std::size_t below = s.held[s.held.size() - 2].pathLength;
-  // Its name is the end of the path text: the one place it is kept.
-  const std::string name = s.path.substr(below + (s.path[below - 1] == '/' ? 0 : 1));
+  // Its name is the end of the path text, the one place it is kept, copied before the text goes.
+  s.name.assign(s.path, below + (s.path[below - 1] == '/' ? 0 : 1));
   s.pop();
-  return s.removeReachable(name, true);
+  return s.removeReachable(s.name, true);
 }
 
 bool SystemFolderStack::isWorkingDirectory() {
