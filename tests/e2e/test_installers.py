@@ -122,7 +122,10 @@ class InstallersRunTheSweep(TreeTestCase):
             os.symlink(self.drive_d, os.path.join(self.server.prefix, "dosdevices", "d:"))
             for installer in self.installers:
                 with self.subTest(installer=installer.name, folder=target):
-                    self.install_play_uninstall(installer, target, refused)
+                    try:
+                        self.install_play_uninstall(installer, target, refused)
+                    finally:
+                        self.clear(target)
             self.server.stop()
 
     def linux_path(self, windows):
@@ -166,8 +169,15 @@ class InstallersRunTheSweep(TreeTestCase):
             line = ("Error: refusing to sweep %s: it is %s\n" % (target, refused)).encode()
             self.assertEqual((status, stderr), (installer.refused_status, line if installer.shows_the_line else b""))
             self.assertEqual(snapshot(watched), before)
-        # The next installer starts from nothing.
-        remove_tree(game) if game != self.drive_d else [remove_tree(os.path.join(game, n)) for n in os.listdir(game)]
+
+    def clear(self, target):
+        """Removes the game's folder (what a drive's root holds) and the uninstaller's, so that
+        the next installer starts from nothing."""
+        game = self.linux_path(target)
+        for path in [os.path.join(game, name) for name in os.listdir(game)] if game == self.drive_d else [game]:
+            remove_tree(path)
+        for installer in self.installers:
+            remove_tree(os.path.join(self.tmp, "working-" + installer.name))
 
 
 if __name__ == "__main__":
