@@ -36,6 +36,10 @@ def missing_tools():
     return ["%s (Debian package %s)" % (tool, package) for tool, package in TOOLS.items() if not shutil.which(tool)]
 
 
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
 def built(words, cwd):
     done = subprocess.run(words, cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
     if done.returncode != 0:
@@ -59,7 +63,7 @@ class Nsis(Installer):
         # NSIS keeps an install out of a drive's root by itself; here it may, so that the
         # uninstall meets the program's refusal there.
         built(["makensis", "-V2", "-DGAME_FILES=" + payload, "game.nsi", "-XAllowRootDirInstall true"], folder)
-        self.setup = os.path.join(folder, "ExampleGameSetup.exe")
+        self.setup = windows_path(os.path.join(folder, "ExampleGameSetup.exe"))
 
     def install(self, target):
         # /D takes the rest of the line as it is, spaces and all.
@@ -69,7 +73,7 @@ class Nsis(Installer):
         # As the system runs an NSIS uninstaller: a copy in a temporary folder, started there,
         # told where the game lies.
         shutil.copy(os.path.join(installed, "uninstall.exe"), os.path.join(working, "Au_.exe"))
-        return [os.path.join(working, "Au_.exe"), "/S", "_?=" + target]
+        return [windows_path(os.path.join(working, "Au_.exe")), "/S", "_?=" + target]
 
 
 class Msi(Installer):
@@ -81,7 +85,7 @@ class Msi(Installer):
             shutil.copy(os.path.join(EXAMPLES, name), folder)
         built(["wixl", "-a", "x64", "-D", "GameFiles=" + payload, "-o", "game.msi", "game.wxs"], folder)
         built(["msibuild", "game.msi", "-i", "CustomAction.idt"], folder)
-        self.package = os.path.join(folder, "game.msi")
+        self.package = windows_path(os.path.join(folder, "game.msi"))
 
     def install(self, target):
         return ["msiexec", "/i", self.package, "/qn", "INSTALLDIR=" + ('"%s"' % target if " " in target else target)]
@@ -139,7 +143,7 @@ class InstallersRunTheSweep(TreeTestCase):
         script = os.path.join(self.tmp, "run.bat")
         with open(script, "w", newline="\r\n") as f:
             f.write("@echo off\n%s\necho status %%errorlevel%%\nexit /b %%errorlevel%%\n" % " ".join(words))
-        result = self.server.run(["cmd", "/c", "Z:" + script.replace("/", "\\")], cwd=cwd, env={"HOME": self.home})
+        result = self.server.run(["cmd", "/c", windows_path(script)], cwd=cwd, env={"HOME": self.home})
         told = result.stdout.removeprefix(b"status ").removesuffix(b"\r\n")
         self.assertTrue(told.isdigit() and int(told) % 256 == result.status, result)
         return int(told), result.stderr
