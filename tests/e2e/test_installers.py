@@ -113,9 +113,11 @@ class InstallersRunTheSweep(TreeTestCase):
         # The installs on C: land in the prefix the other suites share: nothing is left there.
         for folder in ("Games", "Program Files/Example Studio"):
             self.addCleanup(shutil.rmtree, os.path.join(self.drive_c, folder), ignore_errors=True)
+        # msiexec caches each package in the Windows folder, which a prefix has only once one ran.
         cached = os.path.join(self.drive_c, "windows", "Installer")
-        kept = set(os.listdir(cached))
-        self.addCleanup(lambda: [os.remove(os.path.join(cached, name)) for name in set(os.listdir(cached)) - kept])
+        kept = set(os.listdir(cached)) if os.path.isdir(cached) else set()
+        self.addCleanup(lambda: [os.remove(os.path.join(cached, name))
+                                 for name in set(os.listdir(cached) if os.path.isdir(cached) else ()) - kept])
 
     def test_the_uninstall_sweeps_the_games_folder_or_leaves_a_refused_one(self):
         for row, (target, refused) in enumerate(INSTALL_FOLDERS):
