@@ -7,6 +7,7 @@ program refuses, everything is left and the uninstaller ends with a failure."""
 import os
 import shutil
 import subprocess
+import sys
 import unittest
 
 from harness import ON_WINDOWS, PROGRAM, OwnWineServer, TreeTestCase, make_tree, remove_tree, snapshot
@@ -145,9 +146,15 @@ class InstallersRunTheSweep(TreeTestCase):
         script = os.path.join(self.tmp, "run.bat")
         with open(script, "w", newline="\r\n") as f:
             f.write("@echo off\n%s\necho status %%errorlevel%%\nexit /b %%errorlevel%%\n" % " ".join(words))
-        result = self.server.run(["cmd", "/c", windows_path(script)], cwd=cwd, env={"HOME": self.home})
-        told = result.stdout.removeprefix(b"status ").removesuffix(b"\r\n")
-        self.assertTrue(told.isdigit() and int(told) % 256 == result.status, result)
+        for attempt in range(2):
+            result = self.server.run(["cmd", "/c", windows_path(script)], cwd=cwd, env={"HOME": self.home})
+            told = result.stdout.removeprefix(b"status ").removesuffix(b"\r\n")
+            self.assertTrue(told.isdigit() and int(told) % 256 == result.status, result)
+            # Under heavy load Wine now and then fails to start a program; cmd then says it
+            # cannot recognise the command, before anything ran.
+            if not (int(told) == 9009 and result.stderr.startswith(b"Can't recognize")):
+                break
+            print("test_installers: Wine did not start %s; starting it once more" % words[0], file=sys.stderr)
         return int(told), result.stderr
 
     def install_play_uninstall(self, installer, target, refused):
