@@ -28,7 +28,6 @@
 #include "platform/start/folder_path.h"
 #include "platform/start/start_folder.h"
 #else
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -108,8 +107,7 @@ struct Case {
   std::optional<std::string> onNative = std::nullopt;
   std::optional<std::string> onWine = std::nullopt;
   std::optional<std::string> inMemory = std::nullopt;
-  // Why a host cannot run the case; none when it can.
-  const char* notOnDisk = nullptr;
+  // Why Wine's host cannot run the case; none when it can.
   const char* notOnWine = nullptr;
   // Asked of what the caller may not read, which a caller who may read everything cannot be.
   bool closedToCaller = false;
@@ -227,11 +225,7 @@ class OnDisk final : public Place {
   }
   const std::string& root() const override { return root_; }
   start_check::LinuxHost& host() override { return host_; }
-  std::optional<std::uint32_t> caller() const override {
-    struct stat status;
-    if (stat(".", &status) != 0) return std::nullopt;
-    return geteuid() == status.st_uid ? std::optional<std::uint32_t>(getuid()) : std::nullopt;
-  }
+  std::optional<std::uint32_t> caller() const override { return getuid(); }
   // Root may read everything: the case is asked as nobody, and root's rights come back after.
   std::shared_ptr<void> asCallerWithoutPrivileges() override {
     if (geteuid() != 0) return nullptr;
@@ -385,19 +379,19 @@ const std::vector<Case> kCases = {
     // The start chain: the start as it is on disk, whatever link it was entered by, and each
     // folder above it by text, up to the root, each known as identify knows it.
     {"TheChainIsTheStartOnDiskUpToTheRoot", Ask::chain, {}, {}, false, kStart},
-    {"TheShellsNameForTheStartIsAnotherTextOfIt", Ask::alsoKnownAs, {}, {}, false, kStartEnteredBy, std::nullopt, std::nullopt,
-     std::nullopt, nullptr, "Wine's host reads PWD from the environment Wine was started with, which ctest does not set"},
+    {.name = "TheShellsNameForTheStartIsAnotherTextOfIt", .ask = Ask::alsoKnownAs, .answer = kStartEnteredBy,
+     .notOnWine = "Wine's host reads PWD from the environment Wine was started with, which ctest does not set"},
     {"AtAPlainFolderNothingIsMounted", Ask::startMount, {}, {}, false, "none"},
 
     // Identities: every text that leads to a folder, links followed, gives the same one.
     {"AFolderIsTheSameByItsLinkAndByItsPath", Ask::sameFolder, "top/lib/toData", "elsewhere/data", false, "same"},
     {"AFolderIsTheSameWithASeparatorAfterIt", Ask::sameFolder, "top/lib/", "top/lib", false, "same"},
-    {"AFolderIsTheSameByAPathWithDotAndDotDot", Ask::sameFolder, "top/./lib/../lib", "top/lib", false, "same", std::nullopt,
-     "none"},
+    {.name = "AFolderIsTheSameByAPathWithDotAndDotDot", .ask = Ask::sameFolder, .path = "top/./lib/../lib", .other = "top/lib",
+     .answer = "same", .onWine = "none"},
     {"TwoFoldersAreTwo", Ask::sameFolder, "top/lib", "top", false, "different"},
     {"AMissingFolderIsKnownByNothing", Ask::identify, "top/none", {}, false, "none"},
     {"ADanglingLinkIsKnownByNothing", Ask::identify, "top/lib/dangling", {}, false, "none"},
-    {"AFileIsKnownAsNoFolder", Ask::identify, "top/lib/system.reg", {}, false, "none", std::nullopt, "known"},
+    {.name = "AFileIsKnownAsNoFolder", .ask = Ask::identify, .path = "top/lib/system.reg", .answer = "none", .onWine = "known"},
 
     // foldersAbove: those above where the path leads, not above its text.
     {"TheFoldersAboveALinkAreThoseAboveWhereItLeads", Ask::foldersAbove, "top/lib/toData", {}, false,
@@ -413,8 +407,8 @@ const std::vector<Case> kCases = {
 
     // linksAmong: of the names asked, those that are links to folders.
     {"OfTheNamesAskedTheLinksToFolders", Ask::linksAmong, kStart, "toData,SteamApps,system.reg,none", false, "toData"},
-    {"ALinkToAFileOrToNothing", Ask::linksAmong, kStart, "toText,dangling", false, "none", "dangling,toText", std::nullopt,
-     "dangling,toText"},
+    {.name = "ALinkToAFileOrToNothing", .ask = Ask::linksAmong, .path = kStart, .other = "toText,dangling", .answer = "none",
+     .onNative = "dangling,toText", .inMemory = "dangling,toText"},
 
     // holds: exactly where letter case counts; where it does not, the spellings Steam writes,
     // and in the start's own names any letter case.
@@ -422,7 +416,8 @@ const std::vector<Case> kCases = {
     holdsCase("InAnotherCaseNotWhereCaseCounts", kStart, "steamapps/common", false, "no"),
     holdsCase("InASpellingSteamWritesInTheStart", kStart, "SteamApps/Common", true, "yes"),  // as the rules write it
     holdsCase("InASpellingSteamWritesAboveTheStart", "top", "SteamApps/Common", true, "yes"),
-    {"InAnyCaseInTheStart", Ask::holds, kStart, "steamapps/ODD", true, "yes", std::nullopt, "no"},
+    {.name = "InAnyCaseInTheStart", .ask = Ask::holds, .path = kStart, .other = "steamapps/ODD", .anyCase = true, .answer = "yes",
+     .onWine = "no"},
     holdsCase("InAnyOtherCaseNotWhereCaseCounts", kStart, "steamapps/odd", false, "no"),
     holdsCase("InASpellingSteamNeverWritesAboveTheStart", "top", "steamapps/odd", true, "no"),
     holdsCase("ThroughALinkToAFolder", kStart, "toData/deeper", false, "yes"),
@@ -441,10 +436,10 @@ const std::vector<Case> kCases = {
     {"NoSuchFile", Ask::fileText, "top/lib/none", {}, false, "nothing"},
     {"NoFileBelowAFile", Ask::fileText, "top/lib/passwd/none", {}, false, "nothing"},
     {"NoFileThroughADanglingLink", Ask::fileText, "top/lib/dangling", {}, false, "nothing"},
-    {"AFolderIsReadAsNoFile", Ask::fileText, kStart, {}, false, "nothing", std::nullopt, "denied"},
+    {.name = "AFolderIsReadAsNoFile", .ask = Ask::fileText, .path = kStart, .answer = "nothing", .onWine = "denied"},
     {"AFIFOIsNoFileAndIsNeverWaitedOn", Ask::fileText, "top/lib/pipe", {}, false, "nothing"},
-    {"ALinkThatLeadsToItselfCannotBeRead", Ask::fileText, "top/lib/loop", {}, false, "unknown", std::nullopt, "nothing",
-     "nothing"},
+    {.name = "ALinkThatLeadsToItselfCannotBeRead", .ask = Ask::fileText, .path = "top/lib/loop", .answer = "unknown",
+     .onWine = "nothing", .inMemory = "nothing"},
 
     // What the caller may not read.
     {.name = "AFileTheCallerMayNotReadIsDenied", .ask = Ask::fileText, .path = "top/lib/secret", .answer = "denied",
@@ -457,8 +452,8 @@ const std::vector<Case> kCases = {
     // The process's own facts.
     {"AVariableOfTheEnvironment", Ask::environment, kVariable, {}, false, kVariableValue},
     {"AVariableThatIsNotSet", Ask::environment, "TARNSWEEP_CONTRACT_UNSET", {}, false, "none"},
-    {"TheUserIdIsTheCallers", Ask::userId, {}, {}, false, "the caller's", std::nullopt, std::nullopt, std::nullopt, nullptr,
-     "the Windows side cannot tell whose a file is, to compare"},
+    {.name = "TheUserIdIsTheCallers", .ask = Ask::userId, .answer = "the caller's",
+     .notOnWine = "the Windows side cannot tell the host's user id but by asking as the host does"},
 };
 
 enum class Host { inMemory, system };
@@ -480,7 +475,6 @@ TEST_P(LinuxHostContract, Answers) {
   } else {
     const std::optional<fs::path> root = contractFolder();
     if (!root) GTEST_SKIP() << "not in the folder ctest makes for it (source-contracts)";
-    if (c.notOnDisk) GTEST_SKIP() << c.notOnDisk;
 #ifdef _WIN32
     if (c.notOnWine) GTEST_SKIP() << c.notOnWine;
     expected = c.onWine.value_or(expected);
