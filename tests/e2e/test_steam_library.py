@@ -22,6 +22,11 @@ def shown(path):
     return "Z:" + path.replace("/", "\\") if ON_WINDOWS else path
 
 
+def windows_program():
+    """The program's Windows path, as cmd starts it."""
+    return "Z:" + os.path.abspath(PROGRAM).replace("/", "\\")
+
+
 def refusal(path, reason):
     return ("Error: refusing to sweep %s: it is %s\n" % (shown(path), reason)).encode()
 
@@ -105,17 +110,30 @@ class SteamLibrary(TreeTestCase):
         os.symlink(os.path.join(self.library, "steamapps"), os.path.join(server.prefix, "dosdevices", "s:"))
         steamapps = os.path.join(self.library, "steamapps")
         inner = "inside a Steam library but outside any game's folder"
+        elsewhere = self.folder("elsewhere")
+        # How the program is started: from a shell standing in the folder, or from one standing
+        # elsewhere through cmd's "cd /d" (as an uninstaller's own start goes), with PWD naming
+        # the shell's folder or nothing.
+        starts = [
+            ("a shell standing there", lambda entered, named: server.run([PROGRAM], cwd=entered, env={"PWD": entered})),
+            ("cmd's cd /d, the shell elsewhere", lambda entered, named: server.run(
+                ["cmd", "/c", "cd /d %s && %s" % (named, windows_program())], cwd=elsewhere, env={"PWD": elsewhere})),
+            ("cmd's cd /d, no PWD", lambda entered, named: server.run(
+                ["cmd", "/c", "cd /d %s && %s" % (named, windows_program())], cwd=elsewhere, env={"PWD": ""})),
+        ]
         for folder, named, reason in [
             ("common", "S:\\common", "the folder of every game in a Steam library"),
+            ("compatdata", "S:\\compatdata", inner),
             ("compatdata/440", "S:\\compatdata\\440", inner),
             ("workshop/content/440/123", "S:\\workshop\\content\\440\\123", inner),
         ]:
-            with self.subTest(folder=folder):
-                entered = os.path.join(steamapps, *folder.split("/"))
-                before = snapshot(self.tmp)
-                self.assertEqual(server.run([PROGRAM], cwd=entered, env={"PWD": entered}),
-                                 Result(1, b"", ("Error: refusing to sweep %s: it is %s\n" % (named, reason)).encode()))
-                self.assertEqual(snapshot(self.tmp), before)
+            for how, start in starts:
+                with self.subTest(folder=folder, start=how):
+                    entered = os.path.join(steamapps, *folder.split("/"))
+                    before = snapshot(self.tmp)
+                    self.assertEqual(start(entered, named),
+                                     Result(1, b"", ("Error: refusing to sweep %s: it is %s\n" % (named, reason)).encode()))
+                    self.assertEqual(snapshot(self.tmp), before)
         game = os.path.join(steamapps, "common", "Game")
         self.assertEqual(server.run([PROGRAM], cwd=game, env={"PWD": game}), Result(0, b"", b""))
         self.assertEqual(sorted(snapshot(game)), ["keep.exe"])

@@ -1,6 +1,9 @@
 #include "platform/wine/linux_host-win32.h"
 
 #include <windows.h>
+#include <winioctl.h>
+
+#include <cstring>
 
 #include "linux_texts/host_text_limit.h"
 #include "platform/nt/nt_calls-win32.h"
@@ -11,6 +14,21 @@ namespace platform {
 namespace {
 
 constexpr DWORD kLargestFileRead = linux_texts::kLargestHostFile;
+
+// Wine's mount manager's question about a drive letter, and the head of its answer; the texts
+// follow it, each at its offset from the head's start.
+constexpr DWORD kQueryUnixDrive = CTL_CODE('m', 33, METHOD_BUFFERED, FILE_READ_ACCESS);
+struct UnixDrive {
+  ULONG size;
+  ULONG type;
+  ULONG fileSystem;
+  DWORD serial;
+  ULONGLONG device;
+  WCHAR letter;
+  USHORT mountPointAt;
+  USHORT deviceAt;
+  USHORT labelAt;
+};
 
 }  // namespace
 
@@ -30,6 +48,23 @@ std::optional<std::string> linuxPathOf(const std::string& windowsPath) {
   std::string path = linuxPath;
   HeapFree(GetProcessHeap(), 0, linuxPath);
   return path;
+}
+
+std::optional<std::string> driveLinkTarget(wchar_t letter) {
+  const HANDLE manager = CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+  if (manager == INVALID_HANDLE_VALUE) return std::nullopt;
+  UnixDrive asked{};
+  asked.letter = letter;
+  alignas(UnixDrive) char answer[4096];
+  DWORD length = 0;
+  const BOOL told = DeviceIoControl(manager, kQueryUnixDrive, &asked, sizeof asked, answer, sizeof answer - 1, &length, nullptr);
+  CloseHandle(manager);
+  if (!told || length < sizeof(UnixDrive)) return std::nullopt;
+  answer[length] = '\0';
+  const auto* drive = reinterpret_cast<const UnixDrive*>(answer);
+  if (drive->mountPointAt < sizeof(UnixDrive) || drive->mountPointAt >= length) return std::nullopt;
+  return std::string(answer + drive->mountPointAt);
 }
 
 start_check::Answer<std::string> linuxHostFile(std::string_view linuxPath) {
