@@ -20,6 +20,8 @@ std::string_view problemText(WineStartProblem problem) {
              "more dot)";
     case WineStartProblem::tooLongToEnter:
       return "a folder whose path is too long for Wine to start a program in";
+    case WineStartProblem::serverMountsUnknown:
+      return "cannot tell which mounts Wine's server sees";
     case WineStartProblem::lookalikeUnknown:
       return "a folder Wine may not tell apart from another one (a name on its path is not UTF-8, or a folder on it cannot "
              "be listed)";
@@ -80,7 +82,10 @@ std::string reasonOf(const Verdict& verdict) {
     case Verdict::Kind::role:
       ((line += "it is ") += roleText(verdict.role)) += verdict.wineStartsThere ? kWineStartNote : "";
       break;
-    case Verdict::Kind::wineStartProblem: (line += "it is ") += problemText(verdict.problem); break;
+    case Verdict::Kind::wineStartProblem:
+      // The one problem that is not the folder's: what the program cannot tell.
+      (line += verdict.problem == WineStartProblem::serverMountsUnknown ? "it " : "it is ") += problemText(verdict.problem);
+      break;
     case Verdict::Kind::undecided:
       (((line += "cannot tell whether it is ") += roleText(verdict.undecided.question)) += ": ") += verdict.undecided.reason;
       break;

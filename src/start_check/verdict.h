@@ -12,6 +12,7 @@ enum class WineStartProblem {
   lookalike,                 // a folder on its path has a sibling Wine names alike ("game" and "game.")
   lookalikeUnknown,          // whether it has cannot be told (a name that is not UTF-8, a folder not listable)
   tooLongToEnter,            // Wine could not enter the Linux folder (its Windows path too long) and started elsewhere
+  serverMountsUnknown,       // whether Wine's server sees the program's mounts, and which, cannot be told
 };
 
 // A check that could not be carried out: whether the start is a folder of this role cannot be

@@ -263,20 +263,22 @@ class OwnWineServer:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)  # the server keeps what it is given
         test.addCleanup(self.stop)
 
-    def command(self, words, wd=None):
-        return self.within.command(words, wd) if self.within else list(words)
+    def command(self, words, wd=None, within=True):
+        return self.within.command(words, wd) if self.within and within else list(words)
 
-    def invocation(self, words, cwd, env=None):
-        """The command line, folder and environment that start words in cwd under this server."""
+    def invocation(self, words, cwd, env=None, within=True):
+        """The command line, folder and environment that start words in cwd under this server
+        (inside its namespace, or, within False, in the test's own while the server stays there)."""
         environment = dict(os.environ, WINEPREFIX=self.prefix)
         environment.pop("BASH_COMP_DEBUG_FILE", None)
         environment.update(env or {})
-        args = self.command(command(words[0], words[1:]), wd=cwd if self.within else None)
-        return args, None if self.within else cwd, environment
+        inside = self.within and within
+        args = self.command(command(words[0], words[1:]), wd=cwd if inside else None, within=within)
+        return args, None if inside else cwd, environment
 
-    def run(self, words, cwd, env=None):
+    def run(self, words, cwd, env=None, within=True):
         """Runs words (the program and its words, or another Windows program) under this server."""
-        args, folder, environment = self.invocation(words, cwd, env)
+        args, folder, environment = self.invocation(words, cwd, env, within)
 
         def run_once():
             # Files, not pipes: the services Wine starts with a fresh server keep what they are

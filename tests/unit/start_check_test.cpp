@@ -242,6 +242,8 @@ TEST(RefusalLine, EachRefusalIsOneLineThatSaysWhy) {
        "Error: refusing to sweep P: it is a folder whose path is too long for Wine to start a program in\n"},
       {WineStartProblem::lookalike, "Error: refusing to sweep P: it is a folder Wine cannot tell apart from another one (a "
                                     "folder on its path has a sibling whose name ends in one more dot)\n"},
+      {WineStartProblem::serverMountsUnknown,
+       "Error: refusing to sweep P: it cannot tell which mounts Wine's server sees\n"},
       {Undecided{Role::otherHome, "/etc/passwd: Too many open files"},
        "Error: refusing to sweep P: cannot tell whether it is a user's home folder: /etc/passwd: Too many open files\n"},
   };

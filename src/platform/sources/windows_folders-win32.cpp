@@ -15,6 +15,7 @@
 #include "platform/start/folder_identity.h"
 #include "platform/start/folder_path.h"
 #include "platform/start/working_directory.h"
+#include "platform/wine/host_process-win32.h"
 #include "platform/wine/linux_host-win32.h"
 #include "text/lexical_path.h"
 #include "text/path_names.h"
@@ -174,6 +175,8 @@ std::optional<start_check::WineStartProblem> WindowsFolders::wineStartProblem() 
   if (!underWine_) return std::nullopt;
   if (start_.unenterable()) return start_check::WineStartProblem::tooLongToEnter;
   if (!start_.isWhereTheProcessStands()) return start_check::WineStartProblem::notWhereTheProcessStands;
+  // The walk's guard keeps out of mounts by the table of the namespace Wine's server opens files in.
+  if (!hostMountTablePath()) return start_check::WineStartProblem::serverMountsUnknown;
   return wineLookalikeProblem(start_.path());
 }
 

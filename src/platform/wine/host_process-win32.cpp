@@ -228,14 +228,38 @@ std::optional<std::string> hostEnvironment() {
   return linuxHostFileText(own->linuxPath + "/environ");
 }
 
-std::optional<std::string> hostMountTablePath() {
+namespace {
+
+// The inode of a mount namespace file ("/proc/PID/ns/mnt"), as Wine's server opens it; none
+// when it cannot be opened or told.
+std::optional<std::uint64_t> namespaceInode(const std::wstring& ntPath) {
+  const Handle opened = openByNtName(ntPath.c_str(), FILE_NON_DIRECTORY_FILE);
+  return opened.get() ? hostInodeOf(opened.get()) : std::nullopt;
+}
+
+// Wine's server, not the program, opens every file, by its path text in its own mount
+// namespace: the mounts that count are the server's. Its "/proc/self" is its own process; when
+// its mount namespace is the program's, the program's own table is the one read (the one its
+// own process keeps, whatever the server is).
+std::optional<std::string> serverMountTablePath() {
   const std::optional<ProcessFolder>& own = ownProcess();
   if (!own) return std::nullopt;
-  return own->linuxPath + "/mountinfo";
+  const std::optional<std::uint64_t> programs = namespaceInode(own->entry(L"ns\\mnt"));
+  const std::optional<std::uint64_t> servers = namespaceInode(L"\\??\\unix\\proc\\self\\ns\\mnt");
+  if (!programs || !servers) return std::nullopt;
+  return *programs == *servers ? own->linuxPath + "/mountinfo" : std::string("/proc/self/mountinfo");
+}
+
+}  // namespace
+
+// Told once: the namespaces of a running program and its server do not change.
+const std::optional<std::string>& hostMountTablePath() {
+  static const std::optional<std::string> path = serverMountTablePath();
+  return path;
 }
 
 std::optional<std::vector<linux_texts::Mount>> hostMounts() {
-  const std::optional<std::string> path = hostMountTablePath();
+  const std::optional<std::string>& path = hostMountTablePath();
   const std::optional<std::string> table = path ? linuxHostFileText(*path) : std::nullopt;
   if (!table) return std::nullopt;
   return linux_texts::mountsInMountInfo(*table);
