@@ -203,15 +203,17 @@ class MountNamespace:
         if done.status != 0:
             self.test.skipTest("mount " + " ".join(words) + " is not permitted here: " + done.stderr.decode(errors="replace").strip())
 
-    def mount_fresh_ext4(self, folder, *features):
+    def mount_fresh_ext4(self, folder, *features, inode_size=None):
         """Makes a fresh 8 MiB ext4 image beside folder, with the mke2fs features given (as
-        "^filetype" or "^has_journal"), and mounts it on folder inside the namespace."""
+        "^filetype" or "^has_journal") and inodes of inode_size bytes (128 keeps times to the
+        second), and mounts it on folder inside the namespace."""
         if not shutil.which("mke2fs"):
             self.test.skipTest("no mke2fs on this machine")
         image = folder + ".img"
         with open(image, "wb") as f:
             f.truncate(8 << 20)
-        made = subprocess.run(["mke2fs", "-q", "-t", "ext4"] + (["-O", ",".join(features)] if features else []) + [image],
+        made = subprocess.run(["mke2fs", "-q", "-t", "ext4"] + (["-O", ",".join(features)] if features else []) +
+                              (["-I", str(inode_size)] if inode_size else []) + [image],
                               capture_output=True)
         self.test.assertEqual(made.returncode, 0, made.stderr)
         os.makedirs(folder, exist_ok=True)

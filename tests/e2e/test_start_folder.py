@@ -11,6 +11,7 @@ import re
 import shutil
 import stat
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -771,6 +772,35 @@ class LinuxHostHomesUnderWine(TreeTestCase):
         game = os.path.join(player, "Games", "Game")
         self.assertRefusedAndSwept(server, os.path.dirname(player), [(cwd, shown(cwd), reason) for cwd, reason in cases],
                                    [(game, game)])
+
+
+    def test_on_whole_second_times_a_home_given_its_times_back_is_judged_by_identity(self):
+        # A file system that keeps times to the second: the home's times are flipped between
+        # two values all along, each flip within one second of the last, so a status read
+        # between two flips reads as before once flipped back. Each start is still refused.
+        namespace = MountNamespace(self, for_wine=True)
+        drive = self.folder("coarse")
+        namespace.mount_fresh_ext4(drive, inode_size=128)
+        home = os.path.join(drive, "home")
+        flip = ("import os, sys\nfor folder in sys.argv[1:]:\n    os.makedirs(folder, exist_ok=True)\n"
+                "while True:\n    os.utime(sys.argv[1], (1e9, 1e9))\n    os.utime(sys.argv[1], (2e9, 2e9))\n")
+        games = os.path.join(home, "Games", "Game")
+        flipper = subprocess.Popen(namespace.command([sys.executable, "-c", flip, home, games]),
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.addCleanup(flipper.wait)
+        self.addCleanup(flipper.kill)
+        mount_password_file(self, namespace, "nobody:x:65534:65534::/nonexistent:/usr/sbin/nologin\n")
+        server = OwnWineServer(self, within=namespace)
+        env = {"HOME": home}
+        server.run(["cmd", "/c", "exit"], cwd=self.tmp, env=env)  # the session starts before any start is judged
+        times = namespace.run([sys.executable, "-c", "import os, sys; print(os.stat(sys.argv[1]).st_ctime_ns)", home])
+        self.assertEqual(int(times.stdout) % 10**9, 0, "the file system keeps times finer than a second")
+        for attempt in range(30):
+            with self.subTest(attempt=attempt):
+                self.assertEqual(server.run([PROGRAM], cwd=home, env=env), Result(1, b"", refusal(on_z(home), "your home folder")))
+        if flipper.poll() is not None:
+            self.fail("the times stopped flipping: %s" % flipper.stderr.read().decode(errors="replace"))
+        self.assertEqual(server.run([PROGRAM], cwd=games, env=env), Result(0, b"", b""))
 
 
 class Churn:
