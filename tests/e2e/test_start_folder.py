@@ -17,7 +17,7 @@ import threading
 import time
 import unittest
 
-from harness import (ON_WINDOWS, PROGRAM, RUNNER, SANITIZED, MountNamespace, OwnWineServer, Result, TreeTestCase,
+from harness import (HELPERS, ON_WINDOWS, PROGRAM, RUNNER, SANITIZED, MountNamespace, OwnWineServer, Result, TreeTestCase,
                      make_tree, once_more_if_wine_failed_to_start, remove_tree, snapshot, write)
 
 FIXTURE = ["a.log", "README", "keep.exe", "sub/b.dat", "sub/keep.txt"]
@@ -428,14 +428,16 @@ class WindowsFolders(TreeTestCase):
                     os.remove(sentinel)
 
     def spare_drive(self):
-        """A drive letter mapped to a fresh temporary folder, unmapped when the test ends."""
+        """A drive letter mapped to a fresh temporary folder, as a player's drive settings map
+        it (Wine's mount manager then knows it), unmapped when the test ends."""
         devices = os.path.join(os.environ["WINEPREFIX"], "dosdevices")
         for letter in "rstuvwxy":
             link = os.path.join(devices, letter + ":")
             if not os.path.lexists(link):
                 root = self.folder("drive-" + letter)
-                os.symlink(root, link)
-                self.addCleanup(os.remove, link)
+                self.assertEqual(completed([RUNNER, HELPERS["map_drive"], letter, root], self.tmp)[0], 0)
+                self.addCleanup(completed, [RUNNER, HELPERS["map_drive"], letter], self.tmp)
+                self.assertEqual(os.readlink(link), root)
                 return letter.upper() + ":\\", root
         self.skipTest("no spare drive letter in the prefix")
 

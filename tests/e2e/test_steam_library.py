@@ -134,6 +134,16 @@ class SteamLibrary(TreeTestCase):
                     self.assertEqual(start(entered, named),
                                      Result(1, b"", ("Error: refusing to sweep %s: it is %s\n" % (named, reason)).encode()))
                     self.assertEqual(snapshot(self.tmp), before)
+        # A drive linked by hand while Wine's session runs: its mount manager, which tells the
+        # drive's target, knows nothing of it, so the start's Linux path cannot be told.
+        other = self.folder("OtherLibrary")
+        make_tree(other, ["steamapps/common/Game/a.log", "steamapps/common/LICENSE"])
+        os.symlink(os.path.join(other, "steamapps"), os.path.join(server.prefix, "dosdevices", "t:"))
+        before = snapshot(self.tmp)
+        self.assertEqual(server.run(["cmd", "/c", "cd /d T:\\common && %s" % windows_program()], cwd=elsewhere),
+                         Result(1, b"", b"Error: refusing to sweep T:\\common: cannot tell whether it is a folder of the "
+                                        b"operating system: Wine does not name its Linux path\n"))
+        self.assertEqual(snapshot(self.tmp), before)
         game = os.path.join(steamapps, "common", "Game")
         self.assertEqual(server.run([PROGRAM], cwd=game, env={"PWD": game}), Result(0, b"", b""))
         self.assertEqual(sorted(snapshot(game)), ["keep.exe"])

@@ -67,7 +67,8 @@ std::optional<std::string> driveRoot(char letter, const std::string& driveLink) 
 
 // The host's own Linux path of a Windows path on a drive: the prefix's link for the drive
 // ("dosdevices/s:") hides the names of the folders the host holds there ("steamapps"), which
-// the target of that link gives. Wine's own name when the drive's target cannot be told.
+// the target of that link gives. None when the drive's target cannot be told: Wine's own name
+// would hide them.
 std::optional<std::string> hostPathOf(const std::string& windowsPath) {
   std::optional<std::string> unixPath = wineLinuxPathOf(windowsPath);
   const std::string_view drivePath = std::string_view(windowsPath).substr(windowsPath.starts_with("\\\\?\\") ? 4 : 0);
@@ -75,7 +76,7 @@ std::optional<std::string> hostPathOf(const std::string& windowsPath) {
   const std::optional<std::string> driveLink = wineLinuxPathOf(std::string(drivePath.substr(0, 2)) + "\\");
   if (!driveLink || *driveLink == "/" || !isAtOrBelow(*unixPath, *driveLink)) return unixPath;
   const std::optional<std::string> root = driveRoot(drivePath[0], *driveLink);
-  if (!root) return unixPath;
+  if (!root) return std::nullopt;
   return text::lexicallyNormal(*root + "/" + unixPath->substr(driveLink->size()));
 }
 

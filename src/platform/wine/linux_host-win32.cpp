@@ -1,34 +1,17 @@
 #include "platform/wine/linux_host-win32.h"
 
 #include <windows.h>
-#include <winioctl.h>
-
-#include <cstring>
 
 #include "linux_texts/host_text_limit.h"
 #include "platform/nt/nt_calls-win32.h"
 #include "platform/nt/nt_status-win32.h"
 #include "platform/nt/wide_path-win32.h"
+#include "platform/wine/mount_manager-win32.h"
 
 namespace platform {
 namespace {
 
 constexpr DWORD kLargestFileRead = linux_texts::kLargestHostFile;
-
-// Wine's mount manager's question about a drive letter, and the head of its answer; the texts
-// follow it, each at its offset from the head's start.
-constexpr DWORD kQueryUnixDrive = CTL_CODE('m', 33, METHOD_BUFFERED, FILE_READ_ACCESS);
-struct UnixDrive {
-  ULONG size;
-  ULONG type;
-  ULONG fileSystem;
-  DWORD serial;
-  ULONGLONG device;
-  WCHAR letter;
-  USHORT mountPointAt;
-  USHORT deviceAt;
-  USHORT labelAt;
-};
 
 }  // namespace
 
