@@ -103,17 +103,21 @@ class Attributes(TreeTestCase):
                 self.assertEqual(sorted(snapshot(game)), ["shared.log"] if ON_WINDOWS else [])
 
     def test_a_read_only_file_that_cannot_go_stays_read_only(self):
-        game = self.folder("game")
-        make_tree(game, ["locked/ro.log", "locked/rw.log", "keep.exe"])
-        os.chmod(os.path.join(game, "locked/ro.log"), 0o444)
-        locked = os.path.join(game, "locked")
-        if not shutil.which("chattr") or subprocess.run(["chattr", "+i", locked], capture_output=True).returncode != 0:
-            self.skipTest("no folder can be made immutable here (needs chattr, root and a file system that keeps the flag)")
-        self.addCleanup(subprocess.run, ["chattr", "-i", locked])
-        before = snapshot(locked)
-        self.assertSilentSuccess(run(cwd=game))
-        self.assertEqual(snapshot(locked), before)
-        self.assertEqual(sorted(snapshot(game)), ["keep.exe", "locked", "locked/ro.log", "locked/rw.log"])
+        # Its mode comes back exactly: under Wine one whose owner may not read it is not tried.
+        for mode in (0o444, 0o000, 0o100, 0o040):
+            with self.subTest(mode="%04o" % mode):
+                game = self.folder("%04o/game" % mode)
+                make_tree(game, ["locked/ro.log", "locked/rw.log", "keep.exe"])
+                os.chmod(os.path.join(game, "locked/ro.log"), mode)
+                locked = os.path.join(game, "locked")
+                if not shutil.which("chattr") or subprocess.run(["chattr", "+i", locked], capture_output=True).returncode != 0:
+                    self.skipTest("no folder can be made immutable here (needs chattr, root and a file system that keeps "
+                                  "the flag)")
+                self.addCleanup(subprocess.run, ["chattr", "-i", locked])
+                before = snapshot(locked)
+                self.assertSilentSuccess(run(cwd=game))
+                self.assertEqual(snapshot(locked), before)
+                self.assertEqual(sorted(snapshot(game)), ["keep.exe", "locked", "locked/ro.log", "locked/rw.log"])
 
     def test_hidden_and_system_files_and_folders_are_removed_like_any_other(self):
         # Wine keeps a Unix file's hidden (2) and system (4) attributes in this extended
