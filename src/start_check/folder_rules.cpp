@@ -20,8 +20,20 @@ constexpr RoleRule kRoleRules[] = {
     {A::systemTree, "**", R::osFolder},
     {A::removableDrives, "", R::removableDrives},
     {A::removableDrives, "*", R::removableDrives},
+    // A drive's folder of games, as a launcher makes it on a drive mounted there.
+    {A::removableDrives, "*/Games", R::launcherGames},
+    {A::removableDrives, "*/GOG Games", R::launcherGames},
+    {A::removableDrives, "*/*/Games", R::launcherGames},
+    {A::removableDrives, "*/*/GOG Games", R::launcherGames},
+    {A::mountPoints, "*", R::mountRoot},
+    {A::mountPoints, "*/Games", R::launcherGames},
+    {A::mountPoints, "*/GOG Games", R::launcherGames},
+    {A::tmpFolder, "", R::osFolder},
     {A::mountRoot, "", R::mountRoot},
     {A::profilesFolder, "", R::userProfiles},
+    {A::profilesFolder, "*", R::otherHome},  // whether or not a source names its user
+    {A::prefixProfiles, "", R::userProfiles},
+    {A::prefixProfile, "", R::otherHome},
     {A::ownHome, "", R::home},
     {A::otherHome, "", R::otherHome},
     {A::aboveOwnHome, "", R::aboveHome},
@@ -58,6 +70,9 @@ constexpr RoleRule kRoleRules[] = {
     {A::home, "snap", R::sandboxedApplication},
     {A::home, "snap/*", R::sandboxedApplication},
     {A::home, "snap/*/common", R::sandboxedApplication},
+    {A::home, "snap/*/*", R::sandboxedApplication},
+    {A::home, "Documents/My Games", R::savedGames},
+    {A::home, "Documents/My Games/**", R::savedGames},
     // Launchers install each game in a folder of its own in these.
     {A::home, "Games", R::launcherGames},
     {A::home, "GOG Games", R::launcherGames},
@@ -71,6 +86,8 @@ constexpr RoleRule kRoleRules[] = {
     {A::steamRoot, "logs", R::steamFolder},
     {A::steamRoot, "logs/**", R::steamFolder},
     {A::steamLibrary, "", R::steamLibrary},
+    {A::steamLibrary, "userdata", R::savedGames},
+    {A::steamLibrary, "userdata/**", R::savedGames},
     {A::steamInstall, "", R::steamFolder},
     {A::winePrefix, "", R::winePrefix},
     {A::winePrefix, "dosdevices", R::winePrefix},
@@ -107,6 +124,43 @@ constexpr RoleRule kRoleRules[] = {
     {A::savedGamesFolder, "**", R::savedGames},
 };
 
+// The areas: everything below these folders is what they are, but for the game folders below.
+constexpr AreaRule kAreaRules[] = {
+    {A::home, ".*", R::hiddenFolder},
+    {A::home, "bin", R::programs},
+    {A::home, ".local/bin", R::programs},
+    {A::programsOnPath, "", R::programs},
+    {A::otherHome, "", R::insideOtherHome},
+    {A::otherProfile, "", R::insideOtherHome},
+    {A::profilesFolder, "*", R::insideOtherHome},  // the caller's own home lifts it
+    {A::systemArea, "", R::systemFolders},
+    {A::tmpFolder, ".*", R::systemFolders},
+    {A::steamRoot, "", R::steamFolder},
+    {A::home, "Games/Heroic/Prefixes/*", R::winePrefix},
+    {A::profile, "AppData", R::applicationData},
+    {A::applicationDataFolder, "", R::applicationData},
+    {A::documents, "", R::personalFolder},
+};
+
+// Where games lie inside the areas.
+constexpr GameFolderRule kGameFolderRules[] = {
+    {A::winePrefix, "drive_c/Program Files/*"},
+    {A::winePrefix, "drive_c/Program Files (x86)/*"},
+    {A::winePrefix, "drive_c/GOG Games/*"},
+    {A::winePrefix, "drive_c/Games/*"},
+    {A::home, ".config/itch/apps/*"},
+    {A::home, "Games/*"},
+    {A::home, "GOG Games/*"},
+    {A::profile, "Games/*"},
+    {A::profile, "GOG Games/*"},
+    {A::profile, "AppData/Local/Programs/*"},
+    // A record opens only a program's own folder, two levels below AppData\Local at least.
+    {A::installedProgram, "", A::profile, "AppData/Local/*/*"},
+    // Not the system's: the homes and mounts of image-based systems, drives mounted in /run/media.
+    {A::openInSystem, ""},
+    {A::removableDrives, "*"},
+};
+
 constexpr DerivedAnchor kDerivedAnchors[] = {
     // Every home holds what a home holds; every profile what a profile holds.
     {A::ownHome, "", A::home},
@@ -117,30 +171,44 @@ constexpr DerivedAnchor kDerivedAnchors[] = {
     {A::home, ".steam/steam", A::steamRoot},
     {A::home, ".steam/root", A::steamRoot},
     {A::home, ".local/share/Steam", A::steamRoot},
-    {A::steamLibrary, "", A::steamRoot},
     {A::steamInstall, "", A::steamRoot},
+    {A::programFiles, "Steam", A::steamRoot},
+    // A sandboxed application's home is a home; so is any folder directly in a folder of homes.
+    {A::home, ".var/app/*", A::home},
+    {A::home, "snap/*/*", A::home},
+    {A::profilesFolder, "*", A::home},
+    // Launchers' folders of prefixes.
+    {A::home, "Games/Heroic/Prefixes/*", A::winePrefix},
+    {A::home, ".local/share/wineprefixes/*", A::winePrefix},
+    {A::home, ".local/share/bottles/bottles/*", A::winePrefix},
     {A::winePrefix, "drive_c", A::drive},
     {A::winePrefix, "drive_c/windows", A::windowsFolder},
     {A::winePrefix, "drive_c/Program Files", A::programFiles},
     {A::winePrefix, "drive_c/Program Files (x86)", A::programFiles},
     {A::winePrefix, "drive_c/ProgramData", A::applicationDataFolder},
-    {A::winePrefix, "drive_c/users", A::profilesFolder},
-    {A::winePrefix, "drive_c/users/*", A::otherProfile},
+    // Whose each profile is the Linux host cannot tell: the Windows program's own system tells.
+    {A::winePrefix, "drive_c/users", A::prefixProfiles},
+    {A::winePrefix, "drive_c/users/*", A::prefixProfile},
+    {A::prefixProfile, "", A::profile},
     {A::profile, "Documents", A::documents},
 };
 
 // Written as older libraries spell it; matched in any letter case.
 constexpr Entry kSteamLibraryEntries[] = {{"SteamApps/Common", EntryKind::folder}};
-// Steam's own folder holds its settings and the players' folders beside its steamapps, even
-// with no game installed; a dedicated server installed on its own holds neither.
-constexpr Entry kSteamSettingsEntries[] = {{"SteamApps", EntryKind::folder}, {"config", EntryKind::folder}};
-constexpr Entry kSteamPlayersEntries[] = {{"SteamApps", EntryKind::folder}, {"userdata", EntryKind::folder}};
+// Steam's own folder is told by Steam's own marks: its program, its list of libraries, its
+// settings file. A dedicated server's config or userdata beside its steamapps is none of them.
+constexpr Entry kSteamProgramEntries[] = {{"steam.sh", EntryKind::file}, {"ubuntu12_32", EntryKind::folder}};
+constexpr Entry kSteamWindowsProgramEntries[] = {{"steam.exe", EntryKind::file}, {"steamclient.dll", EntryKind::file}};
+constexpr Entry kSteamLibraryListEntries[] = {{"SteamApps/libraryfolders.vdf", EntryKind::file}};
+constexpr Entry kSteamSettingsEntries[] = {{"config/config.vdf", EntryKind::file}};
 constexpr Entry kWinePrefixEntries[] = {{"system.reg", EntryKind::file}, {"drive_c", EntryKind::folder}};
 
 constexpr ContentAnchor kContentAnchors[] = {
     {A::steamLibrary, kSteamLibraryEntries},
+    {A::steamInstall, kSteamProgramEntries},
+    {A::steamInstall, kSteamWindowsProgramEntries},
+    {A::steamInstall, kSteamLibraryListEntries},
     {A::steamInstall, kSteamSettingsEntries},
-    {A::steamInstall, kSteamPlayersEntries},
     {A::winePrefix, kWinePrefixEntries},
 };
 
@@ -189,6 +257,19 @@ constexpr HostFolder kLinuxSystemFolders[] = {
     {A::systemTree, "/var/spool"},
     {A::removableDrives, "/media"},
     {A::removableDrives, "/run/media"},
+    {A::mountPoints, "/mnt"},
+    {A::tmpFolder, "/tmp"},
+    // The system's trees as a whole, but the homes and mounts of image-based systems in /var.
+    {A::systemArea, "/usr"},
+    {A::systemArea, "/etc"},
+    {A::systemArea, "/var"},
+    {A::systemArea, "/boot"},
+    {A::systemArea, "/run"},
+    {A::systemArea, "/proc"},
+    {A::systemArea, "/sys"},
+    {A::systemArea, "/dev"},
+    {A::openInSystem, "/var/home"},
+    {A::openInSystem, "/var/mnt"},
     {A::profilesFolder, "/home"},
     {A::otherHome, "/root"},
 };
@@ -203,6 +284,8 @@ Role roleOfAnchor(Anchor anchor) {
   return Role::osFolder;
 }
 
+std::span<const AreaRule> areaRules() { return kAreaRules; }
+std::span<const GameFolderRule> gameFolderRules() { return kGameFolderRules; }
 std::span<const DerivedAnchor> derivedAnchors() { return kDerivedAnchors; }
 std::span<const ContentAnchor> contentAnchors() { return kContentAnchors; }
 std::span<const HostFolder> linuxSystemFolders() { return kLinuxSystemFolders; }
@@ -222,7 +305,12 @@ bool namesMatchInAnyCase(Anchor anchor) {
     case A::documents:
     case A::savedGamesFolder:
     case A::drive:
-    case A::share: return true;
+    case A::share:
+    case A::removableDrives:
+    case A::mountPoints:
+    case A::prefixProfiles:
+    case A::prefixProfile:
+    case A::installedProgram: return true;
     default: return false;
   }
 }

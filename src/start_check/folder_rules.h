@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -38,10 +39,19 @@ enum class Anchor {
   savedGamesFolder,       // the Saved Games folder, wherever it is recorded
   drive,                  // the root of a drive
   share,                  // the root of a network share
+  systemArea,             // a tree of the system's as a whole ("/usr", "/var", "/run")
+  openInSystem,           // a folder in such a tree that is not the system's ("/var/home")
+  tmpFolder,              // "/tmp"
+  mountPoints,            // "/mnt": each folder directly in it is a mount's
+  programsOnPath,         // a folder PATH names
+  prefixProfiles,         // a Wine prefix's folder of profiles, seen from the Linux host
+  prefixProfile,          // a profile in it: the Linux host cannot tell whose
+  installedProgram,       // a folder the system records as a program's installation
 };
 
 // A folder at below from an anchor has role. below names the folders on the way, "/" between
-// them: "" is the anchor itself, "*" any one name, "**" (last only) any folder further down.
+// them: "" is the anchor itself, "*" any one name, ".*" any name that begins with a dot, "**"
+// (last only) any folder further down.
 struct RoleRule {
   Anchor anchor;
   std::string_view below;
@@ -68,7 +78,29 @@ struct ContentAnchor {
   std::span<const Entry> entries;
 };
 
+// The folder at below from an anchor, and every folder below it at any depth, has role: an
+// area. Only a game folder inside it opens it again (see GameFolderRule).
+struct AreaRule {
+  Anchor anchor;
+  std::string_view below;
+  Role role;
+};
+
+// The folder at below from an anchor is a game's own folder (a library's game), or a folder an
+// area above it does not reach: a start there or below it is not refused by an area the folder
+// lies inside. Where within names a pattern, the folder counts only at or below the folder at
+// within from an anchor of kind withinAnchor (a record that could open any area opens only a
+// program's own folder).
+struct GameFolderRule {
+  Anchor anchor;
+  std::string_view below;
+  std::optional<Anchor> withinAnchor = std::nullopt;
+  std::string_view within = {};
+};
+
 std::span<const RoleRule> roleRules();
+std::span<const AreaRule> areaRules();
+std::span<const GameFolderRule> gameFolderRules();
 // The role the rules give an anchor's own folder: what a check of it is about.
 Role roleOfAnchor(Anchor anchor);
 std::span<const DerivedAnchor> derivedAnchors();

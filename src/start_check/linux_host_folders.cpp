@@ -102,6 +102,16 @@ std::optional<std::string> absoluteVariable(Findings& findings, const char* name
   return value;
 }
 
+// The folders PATH names, by its absolute entries: a sweep there would take every program
+// without an extension. "/" is refused as what it is, not as an area.
+void nameProgramsOnPath(Findings& findings) {
+  const std::optional<std::string> path = findings.host().environment("PATH");
+  if (!path) return;
+  for (const std::string& entry : text::namesSeparatedBy(*path, ":")) {
+    if (entry.starts_with('/') && plain(entry) != "/") findings.named().add(Anchor::programsOnPath, entry);
+  }
+}
+
 // The caller's homes with what they hold and every folder above them, by name and on disk, and
 // the folders the caller's environment names for settings, data, caches and Wine.
 void nameOwnFolders(Findings& findings, const Homes& homes) {
@@ -254,13 +264,15 @@ Verdict linuxHostVerdict(LinuxHost& host) {
   nameSystemFolders(findings, chain);
   const Homes homes = listedHomes(findings);
   nameOwnFolders(findings, homes);
+  nameProgramsOnPath(findings);
   OtherHomes others = judgeOtherHomes(findings, chain, homes.others);
   nameFoldersOfOtherHomes(findings, chain, others.placed);
   std::vector<PlacedAnchor> placed = placeOnChain(chain, findings.named().folders());
   placed.insert(placed.end(), others.placed.begin(), others.placed.end());
   for (PlacedAnchor& anchor : anchorsByContent(chain, findings.host(), findings.undone())) placed.push_back(std::move(anchor));
-  const std::optional<Role> role = moreTelling(roleOfStart(chain, std::move(placed), "/"), others.role);
-  if (role) return *role;
+  std::optional<Finding> found = findingOfStart(chain, std::move(placed), "/", {&host, &host}, findings.undone());
+  if (others.role) found = moreTelling(found, Finding{*others.role, {}});
+  if (found) return Verdict(found->role, found->where);
   if (findings.undone()) return *findings.undone();
   return {};
 }

@@ -34,7 +34,16 @@ enum class Role {
   mountRoot,             // the root of a mounted file system (a USB drive, a partition)
   removableDrives,       // the folder removable drives are mounted in (/media, /run/media/USER)
   osFolder,              // a folder of the operating system ("/etc", "/usr/bin", "/var/lib")
+  // The areas: a folder and everything below it. Told last, so a folder a row above names is
+  // told as what it is; the refusal names the area's folder.
+  programs,              // a folder PATH names, ~/bin, ~/.local/bin, and everything below
+  insideOtherHome,       // everything in another user's home, or in a folder directly in a folder of homes
+  hiddenFolder,          // a hidden folder of a home (~/.ssh, ~/.config) and everything below
+  systemFolders,         // the system's trees (/usr, /etc, /var, /run, /tmp's hidden folders) and below
 };
+
+// Whether a refusal of this role names the area's folder after its text.
+bool namesItsFolder(Role role);
 
 // The words a refusal says a folder of this role is with ("your home folder").
 std::string_view roleText(Role role);
