@@ -39,6 +39,7 @@ constexpr RoleRule kRoleRules[] = {
     {A::aboveOwnHome, "", R::aboveHome},
     {A::personalFolder, "", R::personalFolder},
     {A::applicationDataFolder, "", R::applicationData},
+    {A::windowsDataFolder, "", R::applicationData},
     // What a Linux home holds.
     {A::home, "Desktop", R::personalFolder},
     {A::home, "Documents", R::personalFolder},
@@ -138,7 +139,7 @@ constexpr AreaRule kAreaRules[] = {
     {A::steamRoot, "", R::steamFolder},
     {A::home, "Games/Heroic/Prefixes/*", R::winePrefix},
     {A::profile, "AppData", R::applicationData},
-    {A::applicationDataFolder, "", R::applicationData},
+    {A::windowsDataFolder, "", R::applicationData},
     {A::documents, "", R::personalFolder},
 };
 
@@ -185,7 +186,7 @@ constexpr DerivedAnchor kDerivedAnchors[] = {
     {A::winePrefix, "drive_c/windows", A::windowsFolder},
     {A::winePrefix, "drive_c/Program Files", A::programFiles},
     {A::winePrefix, "drive_c/Program Files (x86)", A::programFiles},
-    {A::winePrefix, "drive_c/ProgramData", A::applicationDataFolder},
+    {A::winePrefix, "drive_c/ProgramData", A::windowsDataFolder},
     // Whose each profile is the Linux host cannot tell: the Windows program's own system tells.
     {A::winePrefix, "drive_c/users", A::prefixProfiles},
     {A::winePrefix, "drive_c/users/*", A::prefixProfile},
@@ -310,7 +311,8 @@ bool namesMatchInAnyCase(Anchor anchor) {
     case A::mountPoints:
     case A::prefixProfiles:
     case A::prefixProfile:
-    case A::installedProgram: return true;
+    case A::installedProgram:
+    case A::windowsDataFolder: return true;
     default: return false;
   }
 }

@@ -25,6 +25,7 @@ enum class Anchor {
   aboveOwnHome,           // a folder the caller's home lies below
   personalFolder,         // a personal folder named where it is (user-dirs.dirs, the registry)
   applicationDataFolder,  // a folder of settings and data named where it is (XDG_CONFIG_HOME, ProgramData)
+  windowsDataFolder,      // a folder of settings and data Windows records (AppData's, ProgramData), with all below
   steamRoot,              // Steam's own folder, wherever it is installed
   steamInstall,           // a folder that holds Steam's own settings or players' folders beside its steamapps
   steamLibrary,           // a folder that holds a library's steamapps and its common folder

@@ -22,9 +22,9 @@ enum class Role {
   winePrefix,            // a Wine prefix: the folder that holds its drive_c and registry
   personalFolder,        // Desktop, Documents, Downloads, Music, Pictures, Videos, Templates, Public
   savedGames,            // Saved Games, Documents\My Games, Steam's userdata, and everything below them
+  sandboxedApplication,  // ~/.var, ~/.var/app, ~/snap and an application's own folders there
   applicationData,       // AppData and its Local, LocalLow and Roaming, ProgramData, ~/.config, ~/.local, ~/.cache
   trash,                 // the trash and the files folder in it
-  sandboxedApplication,  // ~/.var, ~/.var/app, ~/snap and an application's own folders there
   steamFolder,           // Steam's own folder in a home (~/.steam), its config and logs
   steamLibrary,          // a folder that holds a library's steamapps with its common folder
   steamapps,             // a library's steamapps folder

@@ -71,8 +71,6 @@ REFUSED = [
     (WINE + "/Games", LAUNCHER),
     (WINE + "/GOG Games", LAUNCHER),
     (WINE + "/users/player/Games", LAUNCHER),
-    # A Proton prefix's Program Files is the library's, not a game's.
-    (PROTON + "/drive_c/Program Files/Game", IN_LIBRARY),
     # Saves, and Steam's own settings and logs.
     ("~/.local/share/Steam/userdata", SAVES),
     ("~/.local/share/Steam/userdata/1234/440/remote", SAVES),
@@ -106,7 +104,7 @@ REFUSED = [
     ("~/snap", SANDBOXED),
     ("~/snap/steam", SANDBOXED),
     ("~/snap/steam/common", SANDBOXED),
-    ("~/snap/steam/common/.local/share/Steam", LIBRARY),
+    ("~/snap/steam/common/.local/share/Steam", STEAM),  # a sandboxed home is a home
     # The trash, and the folders user-dirs.dirs names besides the usual ones.
     ("~/.local/share/Trash", TRASH),
     ("~/.local/share/Trash/files", TRASH),
@@ -153,6 +151,7 @@ GAMES = [
     WINE + "/Program Files/Game",
     WINE + "/Games/Game",
     "T/servers/dedicated",  # a dedicated server: its steamapps holds no common
+    PROTON + "/drive_c/Program Files/Game",  # a game installed through Proton, in its prefix
     "C:/Games/Game",
     "C:/GOG Games/Game",
 ]

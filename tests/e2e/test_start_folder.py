@@ -267,7 +267,9 @@ class LinuxRoot(TreeTestCase):
     OS_FOLDERS = ["/etc", "/usr", "/var", "/tmp", "/opt", "/srv", "/mnt", "/usr/bin", "/usr/lib", "/usr/share",
                   "/usr/local", "/usr/games", "/usr/local/bin", "/usr/local/games", "/var/lib", "/var/log",
                   "/usr/share/games"]
-    GAMES = ["/opt/G", "/usr/share/games/G", "/usr/local/games/G", "/usr/games/G", "/home/player/Games/G"]
+    GAMES = ["/opt/G", "/home/player/Games/G", "/srv/G"]
+    # A package's game lies among the system's folders: its data files are the package's.
+    PACKAGED_GAMES = ["/usr/share/games/G", "/usr/local/games/G", "/usr/games/G"]
 
     def setUp(self):
         super().setUp()
@@ -286,7 +288,7 @@ class LinuxRoot(TreeTestCase):
         write_text(os.path.join(self.tmp, "etc", "passwd"),
                    "root:x:0:0::/home/player:/bin/sh\ncolord:x:101:101::/var/lib/colord:/usr/sbin/nologin\n")
         for folder in ["/", "/home", "/home/player", "/home/player/Documents", "/opt/G2", "/opt/G3", "/opt/R"] + \
-                self.OS_FOLDERS + self.GAMES:
+                self.OS_FOLDERS + self.GAMES + self.PACKAGED_GAMES:
             make_tree(self.inside(folder), FIXTURE)
         os.symlink("usr/bin", os.path.join(self.tmp, "bin"))  # merged /usr
         for point in ("/media/usb", "/mnt/part", "/srv/handed", "/srv/fromusb", "/game", "/run"):
@@ -350,7 +352,8 @@ class LinuxRoot(TreeTestCase):
             ("/mnt/part", "/mnt/part", "the root of a mounted file system"),
             ("/run", "/run", os_folder),  # bound, but under a name of the system's own
             ("/media", "/media", "the folder removable drives are mounted in"),
-        ] + [(folder, folder, os_folder) for folder in self.OS_FOLDERS])
+        ] + [(folder, folder, os_folder) for folder in self.OS_FOLDERS] +
+            [(folder, folder, "inside the system's folders") for folder in self.PACKAGED_GAMES])
         self.assertEqual(os.listdir(self.inside("/proc")), [])
 
     def test_a_game_below_them_and_a_folder_handed_in_by_a_bind_mount_are_swept(self):

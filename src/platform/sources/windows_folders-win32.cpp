@@ -94,8 +94,8 @@ void addSystemFolders(start_check::NamedFolderList& folders) {
 void addProfiles(start_check::NamedFolderList& folders) {
   const RegistryKey list(RegistryRoot::machine, kProfileList);
   folders.add(Anchor::profilesFolder, absoluteFolder(list.text(L"ProfilesDirectory")));
-  folders.add(Anchor::applicationDataFolder, absoluteFolder(list.text(L"ProgramData")));
-  folders.add(Anchor::applicationDataFolder, environmentFolder("ProgramData"));
+  folders.add(Anchor::windowsDataFolder, absoluteFolder(list.text(L"ProgramData")));
+  folders.add(Anchor::windowsDataFolder, environmentFolder("ProgramData"));
   std::vector<std::string> others, own;
   for (const std::optional<std::string>& shared :
        {absoluteFolder(list.text(L"Default")), absoluteFolder(list.text(L"Public")), environmentFolder("PUBLIC")}) {
