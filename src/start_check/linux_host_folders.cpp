@@ -66,21 +66,43 @@ bool isListed(const std::vector<std::string>& homes, std::string_view home) {
   return std::find(homes.begin(), homes.end(), home) != homes.end();
 }
 
+// The players behind root: the user who typed sudo or pkexec (their user ids), doas (the name),
+// or who logged in before su (the login uid, which no "su -" changes).
+struct Players {
+  std::vector<std::uint32_t> ids;
+  std::optional<std::string> name;
+  bool isOne(const PasswordHome& entry) const {
+    return (entry.uid && std::find(ids.begin(), ids.end(), *entry.uid) != ids.end()) || (name && entry.user == *name);
+  }
+};
+
+constexpr std::uint32_t kNoLoginUid = 4294967295u;  // what the kernel gives where no one logged in
+
+Players playersBehindRoot(Findings& findings) {
+  Players players;
+  for (const char* variable : {"SUDO_UID", "PKEXEC_UID"}) {
+    const std::optional<std::string> value = findings.host().environment(variable);
+    if (const std::optional<std::uint32_t> id = value ? text::numberIn<std::uint32_t>(*value) : std::nullopt) players.ids.push_back(*id);
+  }
+  players.name = findings.host().environment("DOAS_USER");
+  const std::string login = findings.fileText("/proc/self/loginuid", Role::home).value_or("");
+  const std::optional<std::uint32_t> loginUid = text::numberIn<std::uint32_t>(login.substr(0, login.find_first_of(" \n")));
+  if (loginUid && *loginUid != kNoLoginUid && *loginUid != 0) players.ids.push_back(*loginUid);
+  return players;
+}
+
 // The password file read as the text it is (the name services of another system's C library
 // cannot be loaded safely), and HOME for the caller: a container started with a bare user id
-// lists no home for it. Started with sudo, the player is the user who typed it.
+// lists no home for it. Started as root by a player, the player is the caller too.
 Homes listedHomes(Findings& findings) {
   Homes homes;
   const Answer<std::uint32_t> caller = findings.host().userId();
   if (!caller.known()) findings.leaveUndone(Role::home, "the user it runs as: " + caller.failure());
-  std::optional<std::uint32_t> player;
-  if (caller.value() == 0u) {
-    if (const std::optional<std::string> sudo = findings.host().environment("SUDO_UID")) player = text::numberIn<std::uint32_t>(*sudo);
-  }
+  const Players players = caller.value() == 0u ? playersBehindRoot(findings) : Players{};
   homes.passwordFile = findings.fileText("/etc/passwd", Role::otherHome).value_or("");
   const std::vector<PasswordHome> entries = homesInPasswordFile(homes.passwordFile);
   for (const PasswordHome& entry : entries) {
-    const bool isOwn = entry.uid && (entry.uid == caller.value() || entry.uid == player);
+    const bool isOwn = (entry.uid && entry.uid == caller.value()) || players.isOne(entry);
     if (isOwn && !isListed(homes.own, entry.home)) homes.own.emplace_back(entry.home);
   }
   const std::optional<std::string> variable = findings.host().environment("HOME");
@@ -273,6 +295,7 @@ Verdict linuxHostVerdict(LinuxHost& host) {
   std::optional<Finding> found = findingOfStart(chain, std::move(placed), "/", {&host, &host}, findings.undone());
   if (others.role) found = moreTelling(found, Finding{*others.role, {}});
   if (found) return Verdict(found->role, found->where);
+  if (const std::optional<std::string> failed = host.failedLookup()) findings.leaveUndone(Role::home, *failed);
   if (findings.undone()) return *findings.undone();
   return {};
 }

@@ -68,6 +68,11 @@ MemoryLinuxHost& MemoryLinuxHost::failingLookups(const std::string& reason) {
   return *this;
 }
 
+MemoryLinuxHost& MemoryLinuxHost::failedLookup(const std::string& reason) {
+  failedLookup_ = reason;
+  return *this;
+}
+
 std::optional<std::string> MemoryLinuxHost::resolved(const std::string& path) const {
   std::string current = "/";
   std::vector<std::string> left = text::namesSeparatedBy(path, "/");

@@ -271,6 +271,25 @@ TEST(LinuxHostRules, UnderSudoThePlayersFoldersAreTheCallers) {
   EXPECT_EQ(verdictIn(host, "/home/alice"), Verdict(Role::otherHome));
 }
 
+TEST(LinuxHostRules, ThePlayerBehindRootIsTheCallerHoweverRootWasReached) {
+  const std::pair<const char*, const char*> ways[] = {
+      {"SUDO_UID", "1000"}, {"PKEXEC_UID", "1000"}, {"DOAS_USER", "me"}, {"/proc/self/loginuid", "1000"}};
+  for (const auto& [source, value] : ways) {
+    SCOPED_TRACE(source);
+    test::MemoryLinuxHost host = machine();
+    host.user(0).variable("HOME", "/root");
+    if (source[0] == '/') host.file(source, value);
+    else host.variable(source, value);
+    EXPECT_EQ(verdictIn(host, "/data/dl"), Verdict(Role::personalFolder));  // only the player's settings name it
+    EXPECT_EQ(verdictIn(host, "/home/me"), Verdict(Role::home));
+    EXPECT_EQ(verdictIn(host, "/home/alice"), Verdict(Role::otherHome));
+  }
+  // Nobody logged in: the kernel's "no one" names no player.
+  test::MemoryLinuxHost nobody = machine();
+  nobody.user(0).variable("HOME", "/root").file("/proc/self/loginuid", "4294967295");
+  EXPECT_EQ(verdictIn(nobody, "/data/dl/G"), Verdict());
+}
+
 TEST(LinuxHostRules, ACheckThatCannotBeCarriedOutRefuses) {
   test::MemoryLinuxHost unreadable = machine();
   unreadable.unreadable("/etc/passwd", "Too many open files");
@@ -280,6 +299,10 @@ TEST(LinuxHostRules, ACheckThatCannotBeCarriedOutRefuses) {
   EXPECT_EQ(verdictIn(failing, "/mnt/lib/SteamApps/Common/G"), Verdict(Undecided{Role::mountRoot, "Operation not permitted"}));
   // What a role says tells more than what could not be checked.
   EXPECT_EQ(verdictIn(failing, "/home/me"), Verdict(Role::home));
+  // A look-up that failed though the thing was there (a link that could not be read).
+  test::MemoryLinuxHost failedLink = machine();
+  failedLink.failedLookup("/home/dave: Input/output error");
+  EXPECT_EQ(verdictIn(failedLink, "/data/dave"), Verdict(Undecided{Role::home, "/home/dave: Input/output error"}));
   // Nothing there to read is no failure.
   test::MemoryLinuxHost noPasswords;
   noPasswords.variable("HOME", "/home/me");
