@@ -123,44 +123,41 @@ constexpr RoleRule kRoleRules[] = {
     {A::documents, "My Games/**", R::savedGames},
     {A::savedGamesFolder, "", R::savedGames},
     {A::savedGamesFolder, "**", R::savedGames},
-};
-
-// The areas: everything below these folders is what they are, but for the game folders below.
-constexpr AreaRule kAreaRules[] = {
-    {A::home, ".*", R::hiddenFolder},
-    {A::home, "bin", R::programs},
-    {A::home, ".local/bin", R::programs},
-    {A::programsOnPath, "", R::programs},
-    {A::otherHome, "", R::insideOtherHome},
-    {A::otherProfile, "", R::insideOtherHome},
-    {A::profilesFolder, "*", R::insideOtherHome},  // the caller's own home lifts it
-    {A::systemArea, "", R::systemFolders},
-    {A::tmpFolder, ".*", R::systemFolders},
-    {A::steamRoot, "", R::steamFolder},
-    {A::home, "Games/Heroic/Prefixes/*", R::winePrefix},
-    {A::profile, "AppData", R::applicationData},
-    {A::windowsDataFolder, "", R::applicationData},
-    {A::documents, "", R::personalFolder},
-};
-
-// Where games lie inside the areas.
-constexpr GameFolderRule kGameFolderRules[] = {
-    {A::winePrefix, "drive_c/Program Files/*"},
-    {A::winePrefix, "drive_c/Program Files (x86)/*"},
-    {A::winePrefix, "drive_c/GOG Games/*"},
-    {A::winePrefix, "drive_c/Games/*"},
-    {A::home, ".config/itch/apps/*"},
-    {A::home, "Games/*"},
-    {A::home, "GOG Games/*"},
-    {A::profile, "Games/*"},
-    {A::profile, "GOG Games/*"},
-    {A::profile, "AppData/Local/Programs/*"},
-    // A record opens only a program's own folder, two levels below AppData\Local at least.
-    {A::installedProgram, "", A::profile, "AppData/Local/*/*"},
+    // The areas: everything below these folders is what they are, but for the game folders below.
+    {A::home, ".*", R::hiddenFolder, Reach::area},
+    {A::home, "bin", R::programs, Reach::area},
+    {A::home, ".local/bin", R::programs, Reach::area},
+    {A::programsOnPath, "", R::programs, Reach::area},
+    {A::otherHome, "", R::insideOtherHome, Reach::area},
+    {A::otherProfile, "", R::insideOtherHome, Reach::area},
+    {A::profilesFolder, "*", R::insideOtherHome, Reach::area},  // the caller's own home lifts it
+    {A::systemArea, "", R::systemFolders, Reach::area},
+    {A::systemGames, "", R::systemFolders, Reach::area},  // wherever they are bound
+    {A::tmpFolder, ".*", R::systemFolders, Reach::area},
+    {A::steamRoot, "", R::steamFolder, Reach::area},
+    {A::home, "Games/Heroic/Prefixes/*", R::winePrefix, Reach::area},
+    {A::profile, "AppData", R::applicationData, Reach::area},
+    {A::windowsDataFolder, "", R::applicationData, Reach::area},
+    {A::documents, "", R::personalFolder, Reach::area},
+    // Where games lie inside the areas.
+    {A::winePrefix, "drive_c/Program Files/*", R::programFiles, Reach::gameFolder},
+    {A::winePrefix, "drive_c/Program Files (x86)/*", R::programFiles, Reach::gameFolder},
+    {A::winePrefix, "drive_c/GOG Games/*", R::launcherGames, Reach::gameFolder},
+    {A::winePrefix, "drive_c/Games/*", R::launcherGames, Reach::gameFolder},
+    {A::home, ".config/itch/apps/*", R::launcherGames, Reach::gameFolder},
+    {A::home, "Games/*", R::launcherGames, Reach::gameFolder},
+    {A::home, "GOG Games/*", R::launcherGames, Reach::gameFolder},
+    {A::profile, "Games/*", R::launcherGames, Reach::gameFolder},
+    {A::profile, "GOG Games/*", R::launcherGames, Reach::gameFolder},
+    {A::profile, "AppData/Local/Programs/*", R::applicationData, Reach::gameFolder},
+    {A::installedProgram, "", R::applicationData, Reach::gameFolder},
     // Not the system's: the homes and mounts of image-based systems, drives mounted in /run/media.
-    {A::openInSystem, ""},
-    {A::removableDrives, "*"},
+    {A::openInSystem, "", R::systemFolders, Reach::gameFolder},
+    {A::removableDrives, "*", R::removableDrives, Reach::gameFolder},
 };
+
+// A record opens only a program's own folder, two levels below AppData\Local at least.
+constexpr GameFolderCondition kGameFolderConditions[] = {{A::installedProgram, A::programsOwnFolder}};
 
 constexpr DerivedAnchor kDerivedAnchors[] = {
     // Every home holds what a home holds; every profile what a profile holds.
@@ -192,6 +189,7 @@ constexpr DerivedAnchor kDerivedAnchors[] = {
     {A::winePrefix, "drive_c/users/*", A::prefixProfile},
     {A::prefixProfile, "", A::profile},
     {A::profile, "Documents", A::documents},
+    {A::profile, "AppData/Local/*/*", A::programsOwnFolder},
 };
 
 // Written as older libraries spell it; matched in any letter case.
@@ -280,13 +278,12 @@ constexpr HostFolder kLinuxSystemFolders[] = {
 std::span<const RoleRule> roleRules() { return kRoleRules; }
 Role roleOfAnchor(Anchor anchor) {
   for (const RoleRule& rule : kRoleRules) {
-    if (rule.anchor == anchor && rule.below.empty()) return rule.role;
+    if (rule.anchor == anchor && *rule.below == '\0') return rule.role;
   }
   return Role::osFolder;
 }
 
-std::span<const AreaRule> areaRules() { return kAreaRules; }
-std::span<const GameFolderRule> gameFolderRules() { return kGameFolderRules; }
+std::span<const GameFolderCondition> gameFolderConditions() { return kGameFolderConditions; }
 std::span<const DerivedAnchor> derivedAnchors() { return kDerivedAnchors; }
 std::span<const ContentAnchor> contentAnchors() { return kContentAnchors; }
 std::span<const HostFolder> linuxSystemFolders() { return kLinuxSystemFolders; }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -11,7 +10,7 @@ namespace start_check {
 // What a folder is that the rules below name other folders from: a home, the Windows folder,
 // a Wine prefix. Sources name some of them (the homes the password file lists, the registry's
 // folders); others are found by what they hold, or lie at a fixed place below another one.
-enum class Anchor {
+enum class Anchor : unsigned char {
   fileSystemRoot,         // "/"
   systemParent,           // "/", "/usr", "/usr/local", "/var": each folder directly in them is the system's
   systemGames,            // the system's folders for games ("/usr/games")
@@ -48,21 +47,36 @@ enum class Anchor {
   prefixProfiles,         // a Wine prefix's folder of profiles, seen from the Linux host
   prefixProfile,          // a profile in it: the Linux host cannot tell whose
   installedProgram,       // a folder the system records as a program's installation
+  programsOwnFolder,      // where a program's own folder lies in a profile (AppData\Local\Studio\Game)
 };
 
-// A folder at below from an anchor has role. below names the folders on the way, "/" between
-// them: "" is the anchor itself, "*" any one name, ".*" any name that begins with a dot, "**"
-// (last only) any folder further down.
+// How far a rule reaches from the folder it names: that folder alone; the folder and every
+// folder below it at any depth (an area, which only a game folder inside it opens again); or a
+// game's own folder (a library's game), which no area it lies inside reaches, nor what is below.
+enum class Reach : unsigned char { folder, area, gameFolder };
+
+// A folder at below from an anchor has role, as far as reach says. below names the folders on
+// the way, "/" between them: "" is the anchor itself, "*" any one name, ".*" any name that
+// begins with a dot, "**" (last only) any folder further down.
+// Written as plain texts: the table is the larger part of the Windows program's data.
 struct RoleRule {
   Anchor anchor;
-  std::string_view below;
+  const char* below;
   Role role;
+  Reach reach = Reach::folder;
+};
+
+// A game folder an anchor of this kind names counts only where an anchor of the other kind
+// lies at it or above it: a record that could open any area opens only a program's own folder.
+struct GameFolderCondition {
+  Anchor anchor;
+  Anchor onlyBelow;
 };
 
 // The folder at below from an anchor is an anchor of the derived kind too.
 struct DerivedAnchor {
   Anchor anchor;
-  std::string_view below;
+  const char* below;
   Anchor derived;
 };
 
@@ -79,29 +93,8 @@ struct ContentAnchor {
   std::span<const Entry> entries;
 };
 
-// The folder at below from an anchor, and every folder below it at any depth, has role: an
-// area. Only a game folder inside it opens it again (see GameFolderRule).
-struct AreaRule {
-  Anchor anchor;
-  std::string_view below;
-  Role role;
-};
-
-// The folder at below from an anchor is a game's own folder (a library's game), or a folder an
-// area above it does not reach: a start there or below it is not refused by an area the folder
-// lies inside. Where within names a pattern, the folder counts only at or below the folder at
-// within from an anchor of kind withinAnchor (a record that could open any area opens only a
-// program's own folder).
-struct GameFolderRule {
-  Anchor anchor;
-  std::string_view below;
-  std::optional<Anchor> withinAnchor = std::nullopt;
-  std::string_view within = {};
-};
-
 std::span<const RoleRule> roleRules();
-std::span<const AreaRule> areaRules();
-std::span<const GameFolderRule> gameFolderRules();
+std::span<const GameFolderCondition> gameFolderConditions();
 // The role the rules give an anchor's own folder: what a check of it is about.
 Role roleOfAnchor(Anchor anchor);
 std::span<const DerivedAnchor> derivedAnchors();
@@ -122,7 +115,7 @@ bool holdsOnlySystemsOwnHomes(std::string_view nameInRoot);
 // The Linux folders a source names as anchors, each with its kind.
 struct HostFolder {
   Anchor anchor;
-  std::string_view path;
+  const char* path;
 };
 std::span<const HostFolder> linuxSystemFolders();
 

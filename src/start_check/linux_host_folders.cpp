@@ -51,7 +51,7 @@ void nameSystemFolders(Findings& findings, const FolderChain& chain) {
   const bool handedIn = at == StartMount::boundFolder && !chain.names.empty() && chain.folders.size() == 2 &&
                         !isSystemFolderNameInRoot(chain.names.back());
   for (const HostFolder& folder : linuxSystemFolders()) {
-    if (handedIn && folder.anchor == Anchor::systemParent && folder.path == "/") continue;
+    if (handedIn && folder.anchor == Anchor::systemParent && std::string_view(folder.path) == "/") continue;
     findings.named().add(folder.anchor, std::string(folder.path));
   }
 }
@@ -66,29 +66,24 @@ bool isListed(const std::vector<std::string>& homes, std::string_view home) {
   return std::find(homes.begin(), homes.end(), home) != homes.end();
 }
 
-// The players behind root: the user who typed sudo or pkexec (their user ids), doas (the name),
-// or who logged in before su (the login uid, which no "su -" changes).
-struct Players {
-  std::vector<std::uint32_t> ids;
-  std::optional<std::string> name;
-  bool isOne(const PasswordHome& entry) const {
-    return (entry.uid && std::find(ids.begin(), ids.end(), *entry.uid) != ids.end()) || (name && entry.user == *name);
+// The players behind root, by user id or name: who typed sudo or pkexec (SUDO_UID, PKEXEC_UID),
+// doas (DOAS_USER), or logged in before su (the login uid, which "su -" leaves).
+std::vector<std::string> playersBehindRoot(Findings& findings) {
+  std::vector<std::string> players;
+  for (const char* variable : {"SUDO_UID", "PKEXEC_UID", "DOAS_USER"}) {
+    if (std::optional<std::string> value = findings.host().environment(variable)) players.push_back(std::move(*value));
   }
-};
-
-constexpr std::uint32_t kNoLoginUid = 4294967295u;  // what the kernel gives where no one logged in
-
-Players playersBehindRoot(Findings& findings) {
-  Players players;
-  for (const char* variable : {"SUDO_UID", "PKEXEC_UID"}) {
-    const std::optional<std::string> value = findings.host().environment(variable);
-    if (const std::optional<std::uint32_t> id = value ? text::numberIn<std::uint32_t>(*value) : std::nullopt) players.ids.push_back(*id);
-  }
-  players.name = findings.host().environment("DOAS_USER");
   const std::string login = findings.fileText("/proc/self/loginuid", Role::home).value_or("");
-  const std::optional<std::uint32_t> loginUid = text::numberIn<std::uint32_t>(login.substr(0, login.find_first_of(" \n")));
-  if (loginUid && *loginUid != kNoLoginUid && *loginUid != 0) players.ids.push_back(*loginUid);
+  const std::string uid = login.substr(0, login.find_first_of(" \n"));
+  if (uid != "4294967295") players.push_back(uid);  // the kernel's "no one logged in"
   return players;
+}
+
+bool isAPlayer(const std::vector<std::string>& players, const PasswordHome& entry) {
+  const std::string uid = entry.uid ? std::to_string(*entry.uid) : std::string();
+  return std::any_of(players.begin(), players.end(), [&](const std::string& player) {
+    return !player.empty() && (player == entry.user || player == uid);
+  });
 }
 
 // The password file read as the text it is (the name services of another system's C library
@@ -98,11 +93,11 @@ Homes listedHomes(Findings& findings) {
   Homes homes;
   const Answer<std::uint32_t> caller = findings.host().userId();
   if (!caller.known()) findings.leaveUndone(Role::home, "the user it runs as: " + caller.failure());
-  const Players players = caller.value() == 0u ? playersBehindRoot(findings) : Players{};
+  const std::vector<std::string> players = caller.value() == 0u ? playersBehindRoot(findings) : std::vector<std::string>();
   homes.passwordFile = findings.fileText("/etc/passwd", Role::otherHome).value_or("");
   const std::vector<PasswordHome> entries = homesInPasswordFile(homes.passwordFile);
   for (const PasswordHome& entry : entries) {
-    const bool isOwn = (entry.uid && entry.uid == caller.value()) || players.isOne(entry);
+    const bool isOwn = (entry.uid && entry.uid == caller.value()) || isAPlayer(players, entry);
     if (isOwn && !isListed(homes.own, entry.home)) homes.own.emplace_back(entry.home);
   }
   const std::optional<std::string> variable = findings.host().environment("HOME");
@@ -293,7 +288,7 @@ Verdict linuxHostVerdict(LinuxHost& host) {
   placed.insert(placed.end(), others.placed.begin(), others.placed.end());
   for (PlacedAnchor& anchor : anchorsByContent(chain, findings.host(), findings.undone())) placed.push_back(std::move(anchor));
   std::optional<Finding> found = findingOfStart(chain, std::move(placed), "/", {&host, &host}, findings.undone());
-  if (others.role) found = moreTelling(found, Finding{*others.role, {}});
+  if (others.role && (!found || *others.role < found->role)) found = Finding{*others.role, {}};
   if (found) return Verdict(found->role, found->where);
   if (const std::optional<std::string> failed = host.failedLookup()) findings.leaveUndone(Role::home, *failed);
   if (findings.undone()) return *findings.undone();

@@ -6,7 +6,7 @@ namespace start_check {
 
 // What a folder that no game is ever installed in is to the user. When a folder is several of
 // these, the earlier one says best what it is.
-enum class Role {
+enum class Role : unsigned char {
   fileSystemRoot,        // the root of the whole file system ("/")
   driveRoot,             // the root of a drive or volume ("C:\", a Wine prefix's drive_c)
   shareRoot,             // the root of a network share ("\\server\share\")

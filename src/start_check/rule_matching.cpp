@@ -108,12 +108,6 @@ std::vector<PlacedAnchor> withDerivedAnchors(const FolderChain& chain, std::vect
   return anchors;
 }
 
-std::optional<Finding> moreTelling(std::optional<Finding> a, std::optional<Finding> b) {
-  if (!a) return b;
-  if (!b) return a;
-  return b->role < a->role ? b : a;
-}
-
 namespace {
 
 // The level (folders above the start) of the folder at matched names from an anchor.
@@ -131,14 +125,16 @@ std::optional<std::size_t> prefixMatched(std::string_view below, const std::vect
   return matchedLength(elementsOf(below), names, namesMatchInAnyCase(anchor));
 }
 
-// Whether a folder at level lies at or below the folder at within from an anchor of that kind.
-bool liesWithin(const std::vector<PlacedAnchor>& anchors, const FolderChain& chain, const GameFolderRule& rule,
-                std::size_t level) {
-  return std::any_of(anchors.begin(), anchors.end(), [&](const PlacedAnchor& anchor) {
-    if (anchor.anchor != *rule.withinAnchor) return false;
-    const std::optional<std::size_t> matched = prefixMatched(rule.within, namesFrom(chain, anchor), anchor.anchor);
-    return matched && levelOf(anchor, *matched) >= level;
-  });
+// Whether a game folder at level from an anchor of this kind counts: where a condition names
+// the kind, only at or below an anchor of the kind it names.
+bool gameFolderCounts(const std::vector<PlacedAnchor>& anchors, Anchor kind, std::size_t level) {
+  for (const GameFolderCondition& condition : gameFolderConditions()) {
+    if (condition.anchor != kind) continue;
+    return std::any_of(anchors.begin(), anchors.end(), [&](const PlacedAnchor& anchor) {
+      return anchor.anchor == condition.onlyBelow && levelOf(anchor, anchor.prefix.size()) >= level;
+    });
+  }
+  return true;
 }
 
 void matchRules(const FolderChain& chain, const std::vector<PlacedAnchor>& anchors, RuleFindings& found) {
@@ -150,20 +146,11 @@ void matchRules(const FolderChain& chain, const std::vector<PlacedAnchor>& ancho
     for (const RoleRule& rule : roleRules()) {
       if (rule.anchor != anchor.anchor) continue;
       const std::optional<std::size_t> matched = prefixMatched(rule.below, names, anchor.anchor);
-      if (matched && *matched == names.size()) found.role = moreTelling(found.role, rule.role);
-    }
-    for (const AreaRule& rule : areaRules()) {
-      if (rule.anchor != anchor.anchor) continue;
-      if (const std::optional<std::size_t> matched = prefixMatched(rule.below, names, anchor.anchor)) {
-        found.areas.emplace_back(rule.role, levelOf(anchor, *matched));
-      }
-    }
-    for (const GameFolderRule& rule : gameFolderRules()) {
-      if (rule.anchor != anchor.anchor) continue;
-      const std::optional<std::size_t> matched = prefixMatched(rule.below, names, anchor.anchor);
       if (!matched) continue;
       const std::size_t level = levelOf(anchor, *matched);
-      if (!rule.withinAnchor || liesWithin(anchors, chain, rule, level)) found.gameFolders.push_back(level);
+      if (rule.reach == Reach::area) found.areas.emplace_back(rule.role, level);
+      else if (rule.reach == Reach::folder && *matched == names.size()) found.role = moreTelling(found.role, rule.role);
+      else if (rule.reach == Reach::gameFolder && gameFolderCounts(anchors, anchor.anchor, level)) found.gameFolders.push_back(level);
     }
   }
 }
@@ -205,17 +192,16 @@ std::optional<SteamPlace> steamPlaceIn(const FolderChain& chain, const Spelling&
   const std::optional<std::size_t> at = nearestLibrary(spelling.names, isLibrary);
   if (!at) return std::nullopt;
   std::size_t depth = spelling.names.size() - 1 - *at;
-  std::string next = depth ? spelling.names[*at + 1] : "";
+  std::string_view next = depth ? std::string_view(spelling.names[*at + 1]) : std::string_view();
+  const std::string& steamapps = spelling.folders[*at];
   if (!spelling.isChain && lookups.identifier) {
-    const std::optional<FolderIdentity> steamapps = lookups.identifier->identify(spelling.folders[*at]);
-    const std::optional<FolderIdentity> common =
-        lookups.identifier->identify(text::joinedPath(spelling.folders[*at], depth && text::sameInAnyCase(next, kCommonName) ? next : std::string(kCommonName)));
-    if (steamapps) {
-      if (const std::optional<std::size_t> level = levelByIdentity(chain, steamapps)) {
+    if (const std::optional<FolderIdentity> identity = lookups.identifier->identify(steamapps)) {
+      std::optional<std::size_t> level = levelByIdentity(chain, identity);
+      if (level) {
         depth = *level;
-        next = depth ? chain.names[chain.names.size() - depth] : "";
-      } else if (const std::optional<std::size_t> inCommon = levelByIdentity(chain, common)) {
-        depth = *inCommon + 1;
+        next = depth ? std::string_view(chain.names[chain.names.size() - depth]) : std::string_view();
+      } else if ((level = levelByIdentity(chain, lookups.identifier->identify(text::joinedPath(steamapps, kCommonName))))) {
+        depth = *level + 1;
         next = kCommonName;
       } else {
         return std::nullopt;  // the start does not lie below it: the spelling passes through a link
@@ -228,12 +214,9 @@ std::optional<SteamPlace> steamPlaceIn(const FolderChain& chain, const Spelling&
 void judgeSteamLibrary(const FolderChain& chain, std::string_view separators, const FolderLookups& lookups,
                        RuleFindings& found, std::optional<Undecided>& undone) {
   if (!lookups.contents) return;
-  std::vector<Spelling> spellings;
-  Spelling own{chain.names, std::vector<std::string>(chain.names.size()), true};
-  for (std::size_t i = 0; i < chain.names.size(); ++i) own.folders[i] = chain.folders[chain.names.size() - 1 - i].path;
-  spellings.push_back(std::move(own));
-  for (const std::string& name : chain.alsoKnownAs) spellings.push_back(spellingOf(name, separators));
-  for (const Spelling& spelling : spellings) {
+  for (std::size_t spelled = 0; spelled <= chain.alsoKnownAs.size(); ++spelled) {
+    Spelling spelling = spellingOf(spelled ? chain.alsoKnownAs[spelled - 1] : chain.folders[0].path, separators);
+    spelling.isChain = spelled == 0;
     const std::optional<SteamPlace> place = steamPlaceIn(chain, spelling, lookups, undone);
     if (!place) continue;
     if (place->areaAt) found.areas.emplace_back(*place->role, *place->areaAt);
@@ -268,22 +251,23 @@ std::optional<Finding> findingOfStart(const FolderChain& chain, std::vector<Plac
   judgeSteamLibrary(chain, separators, lookups, found, undone);
   // A folder a row names is told as what it is; one inside an area only, as the area.
   if (found.role) return Finding{*found.role, {}};
-  std::optional<Finding> finding;
-  for (const auto& [role, level] : found.areas) {
+  const std::pair<Role, std::size_t>* told = nullptr;
+  for (const auto& area : found.areas) {
     // A game folder inside the area opens it; the caller's own home is no other user's.
+    const auto [role, level] = area;
     const bool opened = std::any_of(found.gameFolders.begin(), found.gameFolders.end(), [&](std::size_t game) { return game < level; });
     const bool ownHome = role == Role::insideOtherHome && std::find(found.ownHomes.begin(), found.ownHomes.end(), level) != found.ownHomes.end();
-    if (opened || ownHome) continue;
-    finding = moreTelling(finding, Finding{role, namesItsFolder(role) ? shownFolder(chain, anchors, level) : std::string()});
+    if (!opened && !ownHome && (!told || role < told->first)) told = &area;
   }
-  return finding;
+  if (!told) return std::nullopt;
+  return Finding{told->first, namesItsFolder(told->first) ? shownFolder(chain, anchors, told->second) : std::string()};
 }
 
 std::vector<std::string_view> fixedFoldersBelow(Anchor anchor) {
   std::vector<Anchor> kinds{anchor};
   for (std::size_t next = 0; next < kinds.size(); ++next) {
     for (const DerivedAnchor& rule : derivedAnchors()) {
-      if (rule.anchor == kinds[next] && rule.below.empty() &&
+      if (rule.anchor == kinds[next] && *rule.below == '\0' &&
           std::find(kinds.begin(), kinds.end(), rule.derived) == kinds.end()) {
         kinds.push_back(rule.derived);
       }

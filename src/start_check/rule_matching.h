@@ -77,6 +77,5 @@ std::vector<std::string_view> fixedFoldersBelow(Anchor anchor);
 
 // The earlier role, which says best what a folder is; either may be none.
 std::optional<Role> moreTelling(std::optional<Role> a, std::optional<Role> b);
-std::optional<Finding> moreTelling(std::optional<Finding> a, std::optional<Finding> b);
 
 }  // namespace start_check

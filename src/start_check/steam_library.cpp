@@ -12,13 +12,7 @@ SteamPlace steamPlace(std::size_t depth, std::string_view next) {
   return {Role::steamappsInner, depth - 1, std::nullopt};
 }
 
-std::optional<std::size_t> nearestLibrary(const std::vector<std::string>& names,
-                                          const std::function<bool(std::size_t)>& isLibrary) {
-  for (std::size_t i = names.size(); i-- > 0;) {
-    if (text::sameInAnyCase(names[i], kSteamappsName) && isLibrary(i)) return i;
-  }
-  return std::nullopt;
-}
+bool isSteamappsName(std::string_view name) { return text::sameInAnyCase(name, kSteamappsName); }
 
 std::optional<Role> steamLibraryRole(const std::vector<std::string>& names) {
   const std::optional<std::size_t> at = nearestLibrary(names, [](std::size_t) { return true; });

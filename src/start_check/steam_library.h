@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,11 +28,18 @@ struct SteamPlace {
 };
 SteamPlace steamPlace(std::size_t depth, std::string_view next);
 
+bool isSteamappsName(std::string_view name);
+
 // The index in names of the nearest steamapps above the start that isLibrary says holds a
 // common folder (a folder only named so, a backup copy, a server's own, does not); none when
 // no such folder is on the path.
-std::optional<std::size_t> nearestLibrary(const std::vector<std::string>& names,
-                                          const std::function<bool(std::size_t)>& isLibrary);
+template <typename IsLibrary>
+std::optional<std::size_t> nearestLibrary(const std::vector<std::string>& names, IsLibrary isLibrary) {
+  for (std::size_t i = names.size(); i-- > 0;) {
+    if (isSteamappsName(names[i]) && isLibrary(i)) return i;
+  }
+  return std::nullopt;
+}
 
 // The role of the start from the names of its path alone, every steamapps taken to hold a
 // common folder: a library's steamapps, its common, or a folder inside steamapps outside a

@@ -527,6 +527,16 @@ class WindowsFolders(TreeTestCase):
             (("users", profile, "AppData", "Local"), settings),
             (("users", profile, "AppData", "LocalLow"), settings),
             (("users", profile, "AppData", "Roaming"), settings),
+            # AppData, Documents and a profile not the caller's, with everything below.
+            (("users", profile, "AppData", "Local", "Studio", "Game"), settings),
+            (("users", profile, "AppData", "LocalLow", "Studio", "Game"), settings),
+            (("users", profile, "AppData", "Roaming", "Studio", "Game", "profiles"), settings),
+            (("users", profile, "Documents", "Studio", "Game"), personal),
+            (("users", profile, "Documents", "Paradox Interactive", "Stellaris"), personal),
+            (("ProgramData", "Studio"), settings),
+            (("users", "Public", "Documents", "Studio"), personal),
+            (("users", "other"), "a user's home folder"),  # a folder of profiles' that no record names
+            (("users", "other", "Game"), "inside the home folder of another user C:\\users\\other"),
             (("ProgramData",), settings),
             (("users", "Public"), "a user's home folder"),
         ]
@@ -536,8 +546,7 @@ class WindowsFolders(TreeTestCase):
             with self.subTest(folder=shown):
                 self.made_for_the_test(*names)
                 self.assertRefusedUntouched(self.prefix_folder(*names), refusal(shown, reason))
-        for names in [("users", profile, "Desktop", "Game"), ("users", profile, "AppData", "Local", "Game"),
-                      ("users", "Public", "Documents", "Game")]:
+        for names in [("users", profile, "Desktop", "Game"), ("users", profile, "AppData", "Local", "Programs", "Game")]:
             with self.subTest(game="\\".join(names)):
                 game = self.made_for_the_test(*names)
                 make_tree(game, FIXTURE)
@@ -577,13 +586,14 @@ class WindowsFolders(TreeTestCase):
         cases = [("Docs", "a personal folder such as Desktop or Documents"),
                  ("Docs/My Games", "a folder of saved games"),
                  ("Docs/My Games/Game", "a folder of saved games"),
-                 ("Other", "a user's home folder")]
+                 ("Other", "a user's home folder"),
+                 ("Docs/Game", "a personal folder such as Desktop or Documents")]  # Documents with all below
         for folder, reason in cases:
             with self.subTest(folder=folder):
                 path = os.path.join(root, folder)
                 os.makedirs(path)
                 self.assertRefusedUntouched(path, refusal(letter + folder.replace("/", "\\"), reason))
-        for folder in ("Docs/Game", "Other/Games/Game"):
+        for folder in ("Other/Games/Game",):
             with self.subTest(game=folder):
                 game = os.path.join(root, folder)
                 make_tree(game, FIXTURE)
@@ -843,13 +853,15 @@ class LinuxSystemFoldersUnderWine(TreeTestCase):
             (games_again, on_z(games_again), os_folder),
             (usb, on_z(usb), "the root of a drive"),
             (usb + "/again", on_z(usb + "/again"), "the root of a drive"),  # Wine names it so
+            # A package's game lies among the system's folders, wherever they are bound.
+            ("/usr/local/games/G", "Z:\\usr\\local\\games\\G", "inside the system's folders"),
+            (games_again + "/G2", on_z(games_again + "/G2"), "inside the system's folders"),
         ]:
             with self.subTest(folder=cwd):
                 before = namespace.snapshot(self.tmp)
                 self.assertEqual(server.run([PROGRAM], cwd=cwd), Result(1, b"", refusal(shown, reason)))
                 self.assertEqual(namespace.snapshot(self.tmp), before)
-        for game, seen_here in [("/opt/G", opt + "/G"), ("/usr/local/games/G", local + "/games/G"),
-                                (usb + "/Games/G", usb + "/Games/G"), (games_again + "/G2", local + "/games/G2")]:
+        for game, seen_here in [("/opt/G", opt + "/G"), (usb + "/Games/G", usb + "/Games/G")]:
             with self.subTest(game=game):
                 self.assertEqual(server.run([PROGRAM], cwd=game), Result(0, b"", b""))
                 self.assertEqual(sorted(namespace.snapshot(seen_here)), SWEPT)
