@@ -176,8 +176,6 @@ void judgeHomeText(OtherHomes& judged, std::string_view text, std::string_view p
                    const std::vector<ChainText>& onChain, const std::vector<std::string>& startTexts) {
   for (const ChainText& known : onChain) {
     if (known.text == text) judged.placed.push_back({Anchor::otherHome, {}, known.at});
-    // A folder a person's home lies in is a folder of homes, whatever else it holds.
-    if (aPersons && known.text == parent) judged.placed.push_back({Anchor::profilesFolder, {}, known.at});
   }
   if (!aPersons) return;
   for (const std::string& start : startTexts) {
@@ -267,7 +265,6 @@ OtherHomes judgeOtherHomes(Findings& findings, const FolderChain& chain, const s
 // The folders a home the start lies in holds, looked up as the caller's are.
 void nameFoldersOfOtherHomes(Findings& findings, const FolderChain& chain, const std::vector<PlacedAnchor>& placed) {
   for (const PlacedAnchor& home : placed) {
-    if (home.anchor != Anchor::otherHome) continue;
     const std::string& path = chain.folders[home.at].path;
     findings.named().addWithFoldersBelow(Anchor::otherHome, path);
     nameUserDirs(findings, path, findings.fileText(text::joinedPath(path, ".config/user-dirs.dirs"), Role::personalFolder, true).value_or(""));

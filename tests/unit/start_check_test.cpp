@@ -156,7 +156,7 @@ test::MemoryLinuxHost machineWithAreas() {
            "/home/me/Games/Heroic/Prefixes/default", "/home/me/.wine/drive_c/users/me/AppData/Roaming/Studio",
            "/home/me/.wine/drive_c/users/me/AppData/Local/Programs/G", "/mnt/games/Games/G", "/run/media/deck/SD1/Games/G",
            "/var/www/html", "/var/games/nethack", "/run/user/1000", "/tmp/.X11-unix", "/tmp/G", "/var/home/me2/Games/G",
-           "/var/mnt/disk/G", "/home/w/x", "/srv/homes/staff/w/x", "/home/alice/.ssh", "/opt/tools/bin/sub", "/srv/steam/ubuntu12_32",
+           "/var/mnt/disk/G", "/home/w/x", "/home/alice/.ssh", "/opt/tools/bin/sub", "/srv/steam/ubuntu12_32",
            "/srv/steam/steamapps/common/G", "/run/media/deck/SteamApps/steamapps/common/G",
            "/mnt/steamapps/SteamLibrary/steamapps/common/G", "/mnt/backup/SteamApps/G", "/home/me/steamapps/valheim-server",
            "/home/me/servers/valheim/steamapps", "/home/me/servers/valheim/config", "/home/me/servers/valheim/UserData",
@@ -195,8 +195,6 @@ TEST(LinuxHostRules, AnAreaIsRefusedWithEverythingBelowIt) {
       {"/home/w", Role::otherHome},  // no source names its user
       {"/home/w/x", {Role::insideOtherHome, "/home/w"}},
       {"/home/alice/.ssh", {Role::insideOtherHome, "/home/alice"}},
-      {"/srv/homes/staff/w", Role::otherHome},  // beside a listed user's home
-      {"/srv/homes/staff/w/x", {Role::insideOtherHome, "/srv/homes/staff/w"}},
       {"/mnt/lib/SteamApps/compatdata/1/pfx/drive_c/users", Role::userProfiles},
   };
   for (const auto& [start, verdict] : cases) {
