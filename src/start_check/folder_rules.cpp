@@ -211,12 +211,12 @@ constexpr ContentAnchor kContentAnchors[] = {
     {A::winePrefix, kWinePrefixEntries},
 };
 
-constexpr std::string_view kSystemFolderNamesInRoot[] = {
+constexpr const char* kSystemFolderNamesInRoot[] = {
     "bin", "boot", "dev",  "efi",  "etc",  "home", "lib", "lib32", "lib64", "libx32", "lost+found", "media",
     "mnt", "opt",  "proc", "root", "run",  "sbin", "snap", "srv",  "sys",   "tmp",    "usr",        "var",
 };
 
-constexpr std::string_view kFolderNamesOfSystemsOwnHomes[] = {
+constexpr const char* kFolderNamesOfSystemsOwnHomes[] = {
     "bin", "boot", "dev", "efi", "etc", "lib", "lib32", "lib64", "libx32", "proc", "run", "sbin", "sys", "usr", "var",
 };
 
@@ -273,6 +273,10 @@ constexpr HostFolder kLinuxSystemFolders[] = {
     {A::otherHome, "/root"},
 };
 
+bool isOneOf(std::span<const char* const> names, std::string_view name) {
+  return std::any_of(names.begin(), names.end(), [&](const char* one) { return name == one; });
+}
+
 }  // namespace
 
 std::span<const RoleRule> roleRules() { return kRoleRules; }
@@ -315,13 +319,11 @@ bool namesMatchInAnyCase(Anchor anchor) {
 }
 
 bool isSystemFolderNameInRoot(std::string_view name) {
-  return std::find(std::begin(kSystemFolderNamesInRoot), std::end(kSystemFolderNamesInRoot), name) !=
-         std::end(kSystemFolderNamesInRoot);
+  return isOneOf(kSystemFolderNamesInRoot, name);
 }
 
 bool holdsOnlySystemsOwnHomes(std::string_view nameInRoot) {
-  return std::find(std::begin(kFolderNamesOfSystemsOwnHomes), std::end(kFolderNamesOfSystemsOwnHomes), nameInRoot) !=
-         std::end(kFolderNamesOfSystemsOwnHomes);
+  return isOneOf(kFolderNamesOfSystemsOwnHomes, nameInRoot);
 }
 
 }  // namespace start_check

@@ -58,12 +58,15 @@ enum class Reach : unsigned char { folder, area, gameFolder };
 // A folder at below from an anchor has role, as far as reach says. below names the folders on
 // the way, "/" between them: "" is the anchor itself, "*" any one name, ".*" any name that
 // begins with a dot, "**" (last only) any folder further down.
-// Written as plain texts: the table is the larger part of the Windows program's data.
+// Written as plain texts, the text first: the table is the larger part of the Windows
+// program's data.
 struct RoleRule {
-  Anchor anchor;
+  constexpr RoleRule(Anchor from, const char* path, Role given, Reach reaching = Reach::folder)
+      : below(path), anchor(from), role(given), reach(reaching) {}
   const char* below;
+  Anchor anchor;
   Role role;
-  Reach reach = Reach::folder;
+  Reach reach;
 };
 
 // A game folder an anchor of this kind names counts only where an anchor of the other kind
@@ -75,8 +78,9 @@ struct GameFolderCondition {
 
 // The folder at below from an anchor is an anchor of the derived kind too.
 struct DerivedAnchor {
-  Anchor anchor;
+  constexpr DerivedAnchor(Anchor from, const char* path, Anchor to) : below(path), anchor(from), derived(to) {}
   const char* below;
+  Anchor anchor;
   Anchor derived;
 };
 

@@ -116,9 +116,19 @@ std::size_t levelOf(const PlacedAnchor& anchor, std::size_t matched) { return an
 // What the rules find on the chain before any area is opened.
 struct RuleFindings {
   std::optional<Role> role;
-  std::vector<std::pair<Role, std::size_t>> areas;  // each area's role and its folder's level
-  std::vector<std::size_t> gameFolders;            // the levels of the game folders the start lies in
-  std::vector<std::size_t> ownHomes;               // the levels of the caller's homes and profiles
+  // Each area's role and its folder's level, the levels of the game folders the start lies in,
+  // and (as a folder of role home) those of the caller's homes and profiles.
+  struct Place {
+    Reach reach;
+    Role role;
+    std::size_t level;
+  };
+  std::vector<Place> places;
+  bool any(Reach reach, std::size_t level, bool below) const {
+    return std::any_of(places.begin(), places.end(), [&](const Place& place) {
+      return place.reach == reach && (below ? place.level < level : place.level == level);
+    });
+  }
 };
 
 std::optional<std::size_t> prefixMatched(std::string_view below, const std::vector<std::string>& names, Anchor anchor) {
@@ -141,16 +151,18 @@ void matchRules(const FolderChain& chain, const std::vector<PlacedAnchor>& ancho
   for (const PlacedAnchor& anchor : anchors) {
     const std::vector<std::string> names = namesFrom(chain, anchor);
     if ((anchor.anchor == Anchor::ownHome || anchor.anchor == Anchor::ownProfile) && anchor.prefix.empty()) {
-      found.ownHomes.push_back(anchor.at);
+      found.places.push_back({Reach::folder, Role::home, anchor.at});
     }
     for (const RoleRule& rule : roleRules()) {
       if (rule.anchor != anchor.anchor) continue;
       const std::optional<std::size_t> matched = prefixMatched(rule.below, names, anchor.anchor);
       if (!matched) continue;
       const std::size_t level = levelOf(anchor, *matched);
-      if (rule.reach == Reach::area) found.areas.emplace_back(rule.role, level);
-      else if (rule.reach == Reach::folder && *matched == names.size()) found.role = moreTelling(found.role, rule.role);
-      else if (rule.reach == Reach::gameFolder && gameFolderCounts(anchors, anchor.anchor, level)) found.gameFolders.push_back(level);
+      if (rule.reach == Reach::folder) {
+        if (*matched == names.size()) found.role = moreTelling(found.role, rule.role);
+      } else if (rule.reach == Reach::area || gameFolderCounts(anchors, anchor.anchor, level)) {
+        found.places.push_back({rule.reach, rule.role, level});
+      }
     }
   }
 }
@@ -219,9 +231,9 @@ void judgeSteamLibrary(const FolderChain& chain, std::string_view separators, co
     spelling.isChain = spelled == 0;
     const std::optional<SteamPlace> place = steamPlaceIn(chain, spelling, lookups, undone);
     if (!place) continue;
-    if (place->areaAt) found.areas.emplace_back(*place->role, *place->areaAt);
+    if (place->areaAt) found.places.push_back({Reach::area, *place->role, *place->areaAt});
     else if (place->role) found.role = moreTelling(found.role, place->role);
-    if (place->gameAt) found.gameFolders.push_back(*place->gameAt);
+    if (place->gameAt) found.places.push_back({Reach::gameFolder, Role::steamGames, *place->gameAt});
   }
 }
 
@@ -251,16 +263,15 @@ std::optional<Finding> findingOfStart(const FolderChain& chain, std::vector<Plac
   judgeSteamLibrary(chain, separators, lookups, found, undone);
   // A folder a row names is told as what it is; one inside an area only, as the area.
   if (found.role) return Finding{*found.role, {}};
-  const std::pair<Role, std::size_t>* told = nullptr;
-  for (const auto& area : found.areas) {
+  const RuleFindings::Place* told = nullptr;
+  for (const RuleFindings::Place& area : found.places) {
     // A game folder inside the area opens it; the caller's own home is no other user's.
-    const auto [role, level] = area;
-    const bool opened = std::any_of(found.gameFolders.begin(), found.gameFolders.end(), [&](std::size_t game) { return game < level; });
-    const bool ownHome = role == Role::insideOtherHome && std::find(found.ownHomes.begin(), found.ownHomes.end(), level) != found.ownHomes.end();
-    if (!opened && !ownHome && (!told || role < told->first)) told = &area;
+    if (area.reach != Reach::area || found.any(Reach::gameFolder, area.level, true)) continue;
+    if (area.role == Role::insideOtherHome && found.any(Reach::folder, area.level, false)) continue;
+    if (!told || area.role < told->role) told = &area;
   }
   if (!told) return std::nullopt;
-  return Finding{told->first, namesItsFolder(told->first) ? shownFolder(chain, anchors, told->second) : std::string()};
+  return Finding{told->role, namesItsFolder(told->role) ? shownFolder(chain, anchors, told->level) : std::string()};
 }
 
 std::vector<std::string_view> fixedFoldersBelow(Anchor anchor) {

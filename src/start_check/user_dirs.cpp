@@ -16,13 +16,8 @@ constexpr std::string_view kUserFolderKeys[] = {
 };
 
 // A shell word as the file writes it: in double quotes with "\" before a quote, backslash,
-// dollar or backtick, in single quotes as it is, or bare up to the first blank.
+// dollar or backtick, or bare up to the first blank.
 std::optional<std::string> valueOf(std::string_view word) {
-  if (word.starts_with('\'')) {
-    const std::size_t end = word.find('\'', 1);
-    if (end == std::string_view::npos) return std::nullopt;
-    return std::string(word.substr(1, end - 1));
-  }
   if (!word.starts_with('"')) return std::string(word.substr(0, word.find_first_of(" \t")));
   std::string value;
   for (std::size_t at = 1; at < word.size(); ++at) {

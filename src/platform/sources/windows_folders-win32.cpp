@@ -16,6 +16,7 @@
 #include "platform/start/folder_path.h"
 #include "platform/start/working_directory.h"
 #include "platform/wine/linux_host-win32.h"
+#include "text/ascii_case.h"
 #include "text/lexical_path.h"
 #include "text/path_names.h"
 
@@ -115,6 +116,37 @@ void addProfiles(start_check::NamedFolderList& folders) {
   for (const std::string& profile : others) folders.add(Anchor::otherProfile, profile);
 }
 
+// The folders PATH names: a sweep there would take every program without an extension.
+void addProgramsOnPath(start_check::NamedFolderList& folders) {
+  for (const std::string& entry : text::namesSeparatedBy(environmentVariable("PATH").value_or(""), ";")) {
+    folders.add(Anchor::programsOnPath, absoluteFolder(entry));
+  }
+}
+
+// The folders the system records as programs' installations (an uninstaller's InstallLocation),
+// for the machine and the user, compared by their texts: they open only a program's own folder
+// in AppData\Local, so they are read only for a start there.
+constexpr const wchar_t* kUninstallKeys[] = {
+    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+    L"SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+};
+
+void addInstalledPrograms(start_check::NamedFolderList& folders, const std::string& start) {
+  std::string lower = start;
+  for (char& c : lower) c = static_cast<char>(text::lowerAscii(c));
+  if (lower.find("\\appdata\\local\\") == std::string::npos) return;
+  for (const RegistryRoot root : {RegistryRoot::machine, RegistryRoot::currentUser}) {
+    for (const wchar_t* path : kUninstallKeys) {
+      const RegistryKey key(root, path);
+      for (const std::wstring& program : key.subkeys()) {
+        if (std::optional<std::string> folder = absoluteFolder(key.text(L"InstallLocation", program))) {
+          folders.add({Anchor::installedProgram, "", std::move(*folder), std::nullopt});
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 WindowsFolders::WindowsFolders(const StartFolder& start, const std::optional<std::string>& resolvedStart,
@@ -160,6 +192,8 @@ void WindowsFolders::nameFolders(start_check::NamedFolderList& folders) {
   addSystemFolders(folders);
   addProfiles(folders);
   addRecordedPersonalFolders(folders);
+  addProgramsOnPath(folders);
+  if (resolvedStart_) addInstalledPrograms(folders, *resolvedStart_);
 }
 
 std::optional<start_check::FolderIdentity> WindowsFolders::identify(const std::string& path) {
