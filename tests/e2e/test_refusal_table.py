@@ -169,8 +169,8 @@ REFUSED = [
     ("C:/users/{profile}/AppData/LocalLow/Studio/Game", DATA),
     ("C:/users/{profile}/AppData/Roaming/Studio/Game/profiles", DATA),
     ("C:/ProgramData/Studio", DATA),
-    ("C:/users/other", A_HOME),
-    ("C:/users/other/Game", IN_HOME + "C:\\users\\other"),
+    ("C:/users/tarnsweep-e2e-other", A_HOME),
+    ("C:/users/tarnsweep-e2e-other/Game", IN_HOME + "C:\\users\\tarnsweep-e2e-other"),
 ]
 
 def only_home(home):

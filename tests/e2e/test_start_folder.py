@@ -253,7 +253,8 @@ def home_elsewhere(test):
 
 def wine_profile_name(test):
     """The one user profile of the test prefix."""
-    names = [n for n in os.listdir(os.path.join(os.environ["WINEPREFIX"], "drive_c", "users")) if n != "Public"]
+    names = [n for n in os.listdir(os.path.join(os.environ["WINEPREFIX"], "drive_c", "users"))
+             if n != "Public" and not n.startswith("tarnsweep-e2e-")]  # a test's own folders are no profiles
     test.assertEqual(len(names), 1, names)
     return names[0]
 
@@ -535,12 +536,16 @@ class WindowsFolders(TreeTestCase):
             (("users", profile, "Documents", "Paradox Interactive", "Stellaris"), personal),
             (("ProgramData", "Studio"), settings),
             (("users", "Public", "Documents", "Studio"), personal),
-            (("users", "other"), "a user's home folder"),  # a folder of profiles' that no record names
-            (("users", "other", "Game"), "inside the home folder of another user C:\\users\\other"),
+            (("users", "tarnsweep-e2e-other"), "a user's home folder"),  # a folder of profiles' no record names
+            (("users", "tarnsweep-e2e-other", "Game"), "inside the home folder of another user C:\\users\\tarnsweep-e2e-other"),
             (("ProgramData",), settings),
             (("users", "Public"), "a user's home folder"),
         ]
         cases += [(("users", "Public", name), personal) for name in PROFILE_LINKS]
+        # The studios' folders are made first, so that each goes with everything below it.
+        for names in (("AppData", "Local", "Studio"), ("AppData", "LocalLow", "Studio"), ("AppData", "Roaming", "Studio"),
+                      ("Documents", "Studio"), ("Documents", "Paradox Interactive"), ("AppData", "Local", "Programs")):
+            self.made_for_the_test("users", profile, *names)
         for names, reason in cases:
             shown = "C:\\" + "\\".join(names)
             with self.subTest(folder=shown):
@@ -599,6 +604,33 @@ class WindowsFolders(TreeTestCase):
                 make_tree(game, FIXTURE)
                 self.assertEqual(self.run_in(game), (0, b"", b""))
                 self.assertEqual(sorted(snapshot(game)), SWEPT)
+
+    def test_a_programs_recorded_folder_in_appdata_is_swept_and_no_record_opens_more(self):
+        profile = wine_profile_name(self)
+        local = "C:\\users\\%s\\AppData\\Local" % profile
+        settings = "a folder of application settings and data"
+        uninstall = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+        # A studio's own uninstaller records its per-user install; a wrong record names all of Local.
+        for key, folder in (("TarnsweepE2eGame", local + "\\Studio\\Game"), ("TarnsweepE2eWrong", local)):
+            self.addCleanup(completed, [RUNNER, "reg", "delete", uninstall + key, "/f"], self.tmp)
+            self.registry_value(uninstall + key, "InstallLocation", "REG_SZ", folder)
+        self.made_for_the_test("users", profile, "AppData", "Local", "Studio")  # taken away with all below
+        other = self.made_for_the_test("users", profile, "AppData", "Local", "Studio", "Other")
+        self.assertRefusedUntouched(other, refusal(local + "\\Studio\\Other", settings))
+        game = self.made_for_the_test("users", profile, "AppData", "Local", "Studio", "Game")
+        make_tree(game, FIXTURE)
+        self.assertEqual(self.run_in(game), (0, b"", b""))
+        self.assertEqual(sorted(snapshot(game)), SWEPT)
+
+    def test_a_folder_on_path_is_refused_with_everything_below(self):
+        self.made_for_the_test("tarnsweep-e2e-tools")  # taken away with all below
+        tools = self.made_for_the_test("tarnsweep-e2e-tools", "bin", "sub")
+        on_path = lambda cwd: completed([RUNNER, PROGRAM], cwd, env={"WINEPATH": "C:\\tarnsweep-e2e-tools\\bin"})
+        self.assertRefusedUntouched(tools, refusal("C:\\tarnsweep-e2e-tools\\bin\\sub",
+                                                   "a folder of your programs (on PATH)"), run=on_path)
+        make_tree(tools, FIXTURE)
+        self.assertEqual(self.run_in(tools), (0, b"", b""))  # off PATH, it is a folder like any other
+        self.assertEqual(sorted(snapshot(tools)), SWEPT)
 
     def test_another_spelling_is_refused_all_the_same(self):
         if " " in PROGRAM:
