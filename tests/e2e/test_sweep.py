@@ -5,6 +5,7 @@ import platform
 import resource
 import shutil
 import subprocess
+import sys
 import unittest
 
 from harness import (AS_ON_WINDOWS, HELPERS, ON_WINDOWS, PROGRAM, SANITIZED, MountNamespace, TreeTestCase, make_tree,
@@ -381,15 +382,25 @@ class FileInUse(TreeTestCase):
     def test_a_file_held_open_without_sharing_stays_and_the_rest_goes(self):
         game = self.folder("game")
         make_tree(game, ["in-use.log", "other.log", "sub/a.dat"])
-        holder = start(HELPERS["hold_open"], [os.path.join(game, "in-use.log")], stdin=subprocess.PIPE,
-                       stdout=subprocess.PIPE)
+        holder, said = self.held_open(os.path.join(game, "in-use.log"))
         try:
-            self.assertEqual(holder.stdout.readline(), b"held\n")
+            self.assertEqual(said, b"held\n")
             self.assertSilentSuccess(run(cwd=game))
         finally:
             holder.stdin.close()
             holder.wait(timeout=60)
         self.assertEqual(sorted(snapshot(game)), ["in-use.log"])
+
+    @staticmethod
+    def held_open(path):
+        """The holder of path, running, and its first line; started once more when Wine failed
+        to start it (it ended with status 1 and no word)."""
+        for attempt in range(2):
+            holder = start(HELPERS["hold_open"], [path], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+            said = holder.stdout.readline()
+            if said or attempt or holder.wait(timeout=60) != 1:
+                return holder, said
+            print("test_sweep: Wine did not start hold_open; starting it once more", file=sys.stderr)
 
 
 @unittest.skipIf(ON_WINDOWS, "mounts inside the tree are a Linux matter")

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "start_check/rule_matching.h"
+#include "start_check/spellings.h"
 #include "text/ascii_case.h"
 #include "text/lexical_path.h"
 #include "text/path_names.h"
@@ -37,6 +38,11 @@ MemoryLinuxHost& MemoryLinuxHost::file(const std::string& path, const std::strin
 
 MemoryLinuxHost& MemoryLinuxHost::unreadable(const std::string& path, const std::string& reason) {
   unreadable_[path] = reason;
+  return *this;
+}
+
+MemoryLinuxHost& MemoryLinuxHost::closed(const std::string& path) {
+  closed_.insert(path);
   return *this;
 }
 
@@ -80,6 +86,11 @@ std::optional<std::string> MemoryLinuxHost::resolved(const std::string& path) co
   for (int links = 0; !left.empty();) {
     const std::string name = left.back();
     left.pop_back();
+    if (name == ".") continue;
+    if (name == "..") {  // the folder above where the path has led so far, as the system goes up
+      current = text::parentByText(current).value_or("/");
+      continue;
+    }
     const std::string next = below(current, name);
     if (const auto link = links_.find(next); link != links_.end()) {
       if (++links > 40) return std::nullopt;
@@ -102,6 +113,10 @@ bool MemoryLinuxHost::isFar(const std::string& path) const {
   return std::any_of(far_.begin(), far_.end(), [&](const std::string& share) {
     return within(path, share) && !within(start_, share);
   });
+}
+
+bool MemoryLinuxHost::isBelowClosed(const std::string& path) const {
+  return std::any_of(closed_.begin(), closed_.end(), [&](const std::string& closed) { return path.starts_with(closed + "/"); });
 }
 
 Answer<start_check::FolderChain> MemoryLinuxHost::startChain() {
@@ -134,7 +149,7 @@ std::optional<start_check::FolderIdentity> MemoryLinuxHost::identify(const std::
 
 std::optional<std::string> MemoryLinuxHost::resolvedNear(const std::string& path) {
   const std::optional<std::string> physical = resolved(path);
-  if (!physical || isFar(*physical)) return std::nullopt;
+  if (!physical || isFar(*physical) || isBelowClosed(*physical)) return std::nullopt;
   return physical;
 }
 
@@ -149,28 +164,31 @@ std::vector<std::string> MemoryLinuxHost::linksAmong(const std::string& folder, 
   return links;
 }
 
+// As the system's hosts answer: where any case counts, the spellings Steam writes, and in the
+// start's own names any letter case as they are held.
 Answer<bool> MemoryLinuxHost::holds(const std::string& folder, std::span<const start_check::Entry> entries, bool anyCase) {
   if (isFar(folder)) ADD_FAILURE() << "looked into a share that does not answer: " << folder;
   if (failingLookups_) return Answer<bool>::unknown(*failingLookups_);
-  for (const start_check::Entry& entry : entries) {
-    std::vector<std::string> paths{folder};
-    for (const std::string& name : text::namesSeparatedBy(entry.path, "/")) {
-      std::vector<std::string> next;
-      for (const std::string& at : paths) {
-        const auto add = [&](const std::string& candidate) {
-          const std::optional<std::string> physical = resolved(candidate);
-          if (physical) next.push_back(*physical);
-        };
-        add(below(at, name));
-        if (!anyCase) continue;
-        for (const std::string& other : folders_) {
-          if (text::parentByText(other) == at && text::sameInAnyCase(other.substr(other.rfind('/') + 1), name)) add(other);
-        }
-      }
-      paths = std::move(next);
+  const bool scan = anyCase && folder == start_;
+  const auto spell = [&](const std::string& at, std::string_view name) {
+    if (!scan) return Answer<std::vector<std::string>>::of(start_check::spellingsOf(name, anyCase));
+    std::vector<std::string> names;
+    if (const std::optional<std::string> physical = resolved(at)) {
+      const auto take = [&](const std::string& other) {
+        const std::string held = other.substr(other.rfind('/') + 1);
+        if (text::parentByText(other) == *physical && text::sameInAnyCase(held, name)) names.push_back(held);
+      };
+      for (const std::string& other : folders_) take(other);
+      for (const auto& [other, unused] : files_) take(other);
+      for (const auto& [other, unused] : links_) take(other);
     }
+    return Answer<std::vector<std::string>>::of(std::move(names));
+  };
+  for (const start_check::Entry& entry : entries) {
+    const std::vector<std::string> paths = *start_check::pathsOfEntry(folder, entry, spell).value();
     const bool found = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
-      return entry.kind == start_check::EntryKind::folder ? folders_.contains(path) : files_.contains(path);
+      const std::optional<std::string> physical = resolved(path);
+      return physical && !isBelowClosed(*physical) && (entry.kind == start_check::EntryKind::folder ? folders_.contains(*physical) : files_.contains(*physical));
     });
     if (!found) return Answer<bool>::of(false);
   }
@@ -186,6 +204,7 @@ Answer<std::string> MemoryLinuxHost::fileText(const std::string& path) {
   const std::optional<std::string> physical = resolved(path);
   if (physical && isFar(*physical)) ADD_FAILURE() << "read a file on a share that does not answer: " << path;
   if (const auto reason = unreadable_.find(path); reason != unreadable_.end()) return Answer<std::string>::unknown(reason->second);
+  if (physical && (closed_.contains(*physical) || isBelowClosed(*physical))) return Answer<std::string>::denied("Permission denied");
   const auto found = physical ? files_.find(*physical) : files_.end();
   if (found == files_.end()) return Answer<std::string>::nothing();
   return Answer<std::string>::of(found->second);

@@ -20,6 +20,9 @@ class MemoryLinuxHost : public start_check::LinuxHost {
   MemoryLinuxHost& link(const std::string& path, const std::string& target);
   MemoryLinuxHost& file(const std::string& path, const std::string& text);
   MemoryLinuxHost& unreadable(const std::string& path, const std::string& reason);
+  // A file or folder the caller may not read: its text is denied, and what lies below it is out
+  // of reach.
+  MemoryLinuxHost& closed(const std::string& path);
   MemoryLinuxHost& far(const std::string& path);
   MemoryLinuxHost& variable(const std::string& name, const std::string& value);
   MemoryLinuxHost& user(std::uint32_t uid);
@@ -47,10 +50,11 @@ class MemoryLinuxHost : public start_check::LinuxHost {
   // The path with its links resolved; none when it leads nowhere.
   std::optional<std::string> resolved(const std::string& path) const;
   bool isFar(const std::string& resolvedPath) const;
+  bool isBelowClosed(const std::string& resolvedPath) const;
 
   std::set<std::string> folders_{"/"};
   std::map<std::string, std::string> links_, files_, unreadable_, variables_;
-  std::set<std::string> far_;
+  std::set<std::string> far_, closed_;
   std::uint32_t uid_ = 1000;
   std::string start_ = "/";
   linux_texts::StartMount mount_ = linux_texts::StartMount::none;

@@ -1,0 +1,108 @@
+// The Windows rows of the policy, judged on an in-memory Windows system: what the Windows
+// program's own system makes of a start (windowsVerdict), apart from the Linux host's rows.
+#include <gtest/gtest.h>
+
+#include "memory_windows_system.h"
+#include "start_check/start_judgement.h"
+
+namespace {
+
+using start_check::Anchor;
+using start_check::Role;
+using start_check::Verdict;
+using start_check::WineStartProblem;
+
+// A machine as the system records it: its Windows folder, Program Files, the caller's profile
+// and others, ProgramData, with a Steam library on another drive and games in them.
+test::MemoryWindowsSystem machine() {
+  test::MemoryWindowsSystem windows;
+  windows.recorded(Anchor::windowsFolder, "C:\\Windows")
+      .recorded(Anchor::systemFolder, "C:\\Windows\\System32")
+      .recorded(Anchor::programFiles, "C:\\Program Files")
+      .recorded(Anchor::programFiles, "C:\\Program Files (x86)")
+      .recorded(Anchor::profilesFolder, "C:\\Users")
+      .recorded(Anchor::applicationDataFolder, "C:\\ProgramData")
+      .recorded(Anchor::otherProfile, "C:\\Users\\Public")
+      .recorded(Anchor::otherProfile, "C:\\Users\\alice")
+      .ownProfile("C:\\Users\\me")
+      .ownProfile("E:\\Staff\\Homes\\me");  // as the environment names it too
+  for (const char* folder : {
+           "C:\\Windows\\Temp", "C:\\Program Files\\Common Files", "C:\\Program Files\\G", "C:\\Program Files (x86)\\G",
+           "C:\\Users\\me\\AppData\\Local\\G", "C:\\Users\\me\\Documents\\My Games\\G", "C:\\Users\\me\\Saved Games\\G",
+           "C:\\Users\\me\\Desktop\\G", "C:\\Users\\alice\\Games\\G", "C:\\Games\\G", "D:\\SteamLibrary\\steamapps\\common\\G\\bin",
+           "D:\\SteamLibrary\\steamapps\\downloading", "D:\\Old\\SteamApps\\Common\\G"}) {
+    windows.folder(folder);
+  }
+  return windows;
+}
+
+Verdict verdictIn(test::MemoryWindowsSystem windows, const std::string& start) {
+  windows.start(start);
+  return start_check::windowsVerdict(windows);
+}
+
+TEST(WindowsRules, EachFolderThatIsNeverAGamesIsRefusedAsWhatItIs) {
+  const std::pair<const char*, Role> cases[] = {
+      {"C:\\", Role::driveRoot},
+      {"D:\\", Role::driveRoot},
+      {"C:\\Windows", Role::windows},
+      {"C:\\Windows\\Temp", Role::insideWindows},
+      {"C:\\Windows\\System32", Role::system},
+      {"c:\\windows\\system32", Role::system},  // in any letter case
+      {"C:\\Program Files", Role::programFiles},
+      {"C:\\Program Files\\Common Files", Role::programFiles},
+      {"C:\\Program Files (x86)", Role::programFiles},
+      {"C:\\ProgramData", Role::applicationData},
+      {"C:\\Users", Role::userProfiles},
+      {"C:\\Users\\me", Role::home},
+      {"E:\\Staff\\Homes\\me", Role::home},
+      {"E:\\Staff\\Homes", Role::aboveHome},  // above the caller's profile
+      {"E:\\Staff", Role::aboveHome},
+      {"C:\\Users\\Public", Role::otherHome},
+      {"C:\\Users\\alice", Role::otherHome},
+      {"C:\\Users\\alice\\Games", Role::launcherGames},  // what every profile holds
+      {"C:\\Users\\me\\AppData", Role::applicationData},
+      {"C:\\Users\\me\\AppData\\Local", Role::applicationData},
+      {"C:\\Users\\me\\Documents", Role::personalFolder},
+      {"C:\\Users\\me\\Documents\\My Games\\G", Role::savedGames},
+      {"C:\\Users\\me\\Saved Games\\G", Role::savedGames},
+      {"C:\\Users\\me\\Desktop", Role::personalFolder},
+      {"C:\\Games", Role::launcherGames},
+      {"D:\\SteamLibrary", Role::steamLibrary},  // by what it holds
+      {"D:\\SteamLibrary\\steamapps", Role::steamapps},
+      {"D:\\SteamLibrary\\steamapps\\downloading", Role::steamappsInner},
+      {"D:\\SteamLibrary\\steamapps\\common", Role::steamGames},
+      {"D:\\Old", Role::steamLibrary},  // an older library's spelling
+      {"D:\\Old\\SteamApps\\Common", Role::steamGames},
+  };
+  for (const auto& [start, role] : cases) {
+    SCOPED_TRACE(start);
+    EXPECT_EQ(verdictIn(machine(), start), Verdict(role));
+  }
+}
+
+TEST(WindowsRules, EveryGameBelowThemIsSwept) {
+  for (const char* start : {"C:\\Program Files\\G", "C:\\Program Files (x86)\\G", "C:\\Users\\me\\AppData\\Local\\G",
+                            "C:\\Users\\me\\Desktop\\G", "C:\\Users\\alice\\Games\\G", "C:\\Games\\G",
+                            "D:\\SteamLibrary\\steamapps\\common\\G", "D:\\SteamLibrary\\steamapps\\common\\G\\bin",
+                            "D:\\Old\\SteamApps\\Common\\G"}) {
+    SCOPED_TRACE(start);
+    EXPECT_EQ(verdictIn(machine(), start), Verdict());
+  }
+}
+
+TEST(WindowsRules, UnderWineTheHostAsksWhatFoldersHoldAndAProblemOfTheStartRefuses) {
+  // The Linux host's chain holds the library's folders too: what they hold is asked there.
+  EXPECT_EQ(verdictIn(machine().underWine(), "D:\\SteamLibrary"), Verdict());
+  EXPECT_EQ(verdictIn(machine().underWine(), "D:\\SteamLibrary\\steamapps\\common"), Verdict(Role::steamGames));
+  Verdict windowsFolder(Role::windows);
+  windowsFolder.wineStartsThere = true;
+  EXPECT_EQ(verdictIn(machine().underWine(), "C:\\Windows"), windowsFolder);
+  EXPECT_EQ(verdictIn(machine().underWine(WineStartProblem::lookalike), "C:\\Games\\G"), Verdict(WineStartProblem::lookalike));
+  // What a role says tells more, but Wine's start in its Windows folder for one too long to enter.
+  EXPECT_EQ(verdictIn(machine().underWine(WineStartProblem::lookalike), "C:\\Users\\me"), Verdict(Role::home));
+  EXPECT_EQ(verdictIn(machine().underWine(WineStartProblem::tooLongToEnter), "C:\\Users\\me"),
+            Verdict(WineStartProblem::tooLongToEnter));
+}
+
+}  // namespace
