@@ -257,7 +257,9 @@ std::optional<start_check::FolderIdentity> NativeLinuxHost::identify(const std::
 std::vector<std::string> NativeLinuxHost::linksAmong(const std::string& folder, std::span<const std::string_view> names) {
   std::vector<std::string> links;
   DIR* listing = opendir(folder.c_str());
-  if (!listing && !isPlainlyMissing(errno)) lookupFailed(folder, errno);
+  // A folder of homes the caller may not list is judged by its homes' texts alone, as a
+  // folder the caller may not read is everywhere in the check.
+  if (!listing && !isPlainlyMissing(errno) && errno != EACCES) lookupFailed(folder, errno);
   if (!listing) return links;
   while (const dirent* entry = readdir(listing)) {
     struct stat status;
