@@ -388,7 +388,8 @@ class FailClosed(TreeTestCase):
         make_tree(target, FIXTURE)
         mount_password_file(self, self.namespace, self.players + "alice:x:1001:1001::%s:/bin/sh\n" % self.alice)
         self.assertRefused(target, A_HOME)
-        for calls in ("readlink=EPERM,readlinkat=EPERM", "readlink,readlinkat"):
+        # The sanitizers' runtime reads its own name through readlink, and warns on stderr.
+        for calls in () if SANITIZED else ("readlink=EPERM,readlinkat=EPERM", "readlink,readlinkat"):
             with self.subTest(refused=calls):
                 self.assertRefused(target, A_HOME, self.refusing(calls), or_cannot_tell=True)
         # A folder cannot be bound over a file: a FIFO stands for every password file that is
