@@ -192,6 +192,64 @@ constexpr DerivedAnchor kDerivedAnchors[] = {
     {A::profile, "AppData/Local/*/*", A::programsOwnFolder},
 };
 
+// Each anchor's properties, one row each in the order of the enum: whether the names below it
+// match in any letter case, as Windows and Steam match them, or exactly, as Linux does; and the
+// role a check of its own folder is about.
+enum class Case : unsigned char { exact, any };
+struct AnchorProperties {
+  Anchor anchor;
+  Case names;
+  Role role;
+};
+
+constexpr AnchorProperties kAnchors[] = {
+    {A::fileSystemRoot, Case::exact, R::fileSystemRoot},
+    {A::systemParent, Case::exact, R::osFolder},
+    {A::systemGames, Case::exact, R::osFolder},
+    {A::systemTree, Case::exact, R::osFolder},
+    {A::removableDrives, Case::any, R::removableDrives},  // a drive's Games in any case
+    {A::mountRoot, Case::exact, R::mountRoot},
+    {A::profilesFolder, Case::exact, R::userProfiles},
+    {A::home, Case::exact, R::home},
+    {A::ownHome, Case::exact, R::home},
+    {A::otherHome, Case::exact, R::otherHome},
+    {A::aboveOwnHome, Case::exact, R::aboveHome},
+    {A::personalFolder, Case::exact, R::personalFolder},
+    {A::applicationDataFolder, Case::exact, R::applicationData},
+    {A::windowsDataFolder, Case::any, R::applicationData},
+    {A::steamRoot, Case::any, R::steamFolder},
+    {A::steamInstall, Case::any, R::steamFolder},
+    {A::steamLibrary, Case::any, R::steamLibrary},
+    {A::winePrefix, Case::any, R::winePrefix},
+    {A::windowsFolder, Case::any, R::windows},
+    {A::systemFolder, Case::any, R::system},
+    {A::programFiles, Case::any, R::programFiles},
+    {A::profile, Case::any, R::home},
+    {A::ownProfile, Case::any, R::home},
+    {A::otherProfile, Case::any, R::otherHome},
+    {A::documents, Case::any, R::personalFolder},
+    {A::savedGamesFolder, Case::any, R::savedGames},
+    {A::drive, Case::any, R::driveRoot},
+    {A::share, Case::any, R::shareRoot},
+    {A::systemArea, Case::exact, R::systemFolders},
+    {A::openInSystem, Case::exact, R::osFolder},
+    {A::tmpFolder, Case::exact, R::osFolder},
+    {A::mountPoints, Case::any, R::mountRoot},  // a mount's Games in any case
+    {A::programsOnPath, Case::exact, R::programs},
+    {A::prefixProfiles, Case::any, R::userProfiles},
+    {A::prefixProfile, Case::any, R::otherHome},
+    {A::installedProgram, Case::any, R::applicationData},
+    {A::programsOwnFolder, Case::any, R::applicationData},
+};
+
+constexpr bool listsEveryAnchorInOrder() {
+  for (std::size_t at = 0; at < std::size(kAnchors); ++at) {
+    if (kAnchors[at].anchor != static_cast<Anchor>(at)) return false;
+  }
+  return std::size(kAnchors) == static_cast<std::size_t>(A::programsOwnFolder) + 1;
+}
+static_assert(listsEveryAnchorInOrder(), "every anchor has a row of its properties, in the order of the enum");
+
 // Written as older libraries spell it; matched in any letter case.
 constexpr Entry kSteamLibraryEntries[] = {{"SteamApps/Common", EntryKind::folder}};
 // Steam's own folder is told by Steam's own marks: its program, its list of libraries, its
@@ -280,43 +338,14 @@ bool isOneOf(std::span<const char* const> names, std::string_view name) {
 }  // namespace
 
 std::span<const RoleRule> roleRules() { return kRoleRules; }
-Role roleOfAnchor(Anchor anchor) {
-  for (const RoleRule& rule : kRoleRules) {
-    if (rule.anchor == anchor && *rule.below == '\0') return rule.role;
-  }
-  return Role::osFolder;
-}
+Role roleOfAnchor(Anchor anchor) { return kAnchors[static_cast<std::size_t>(anchor)].role; }
 
 std::span<const GameFolderCondition> gameFolderConditions() { return kGameFolderConditions; }
 std::span<const DerivedAnchor> derivedAnchors() { return kDerivedAnchors; }
 std::span<const ContentAnchor> contentAnchors() { return kContentAnchors; }
 std::span<const HostFolder> linuxSystemFolders() { return kLinuxSystemFolders; }
 
-bool namesMatchInAnyCase(Anchor anchor) {
-  switch (anchor) {
-    case A::steamRoot:
-    case A::steamLibrary:
-    case A::steamInstall:
-    case A::winePrefix:
-    case A::windowsFolder:
-    case A::systemFolder:
-    case A::programFiles:
-    case A::profile:
-    case A::ownProfile:
-    case A::otherProfile:
-    case A::documents:
-    case A::savedGamesFolder:
-    case A::drive:
-    case A::share:
-    case A::removableDrives:
-    case A::mountPoints:
-    case A::prefixProfiles:
-    case A::prefixProfile:
-    case A::installedProgram:
-    case A::windowsDataFolder: return true;
-    default: return false;
-  }
-}
+bool namesMatchInAnyCase(Anchor anchor) { return kAnchors[static_cast<std::size_t>(anchor)].names == Case::any; }
 
 bool isSystemFolderNameInRoot(std::string_view name) {
   return isOneOf(kSystemFolderNamesInRoot, name);

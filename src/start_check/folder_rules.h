@@ -48,6 +48,7 @@ enum class Anchor : unsigned char {
   prefixProfile,          // a profile in it: the Linux host cannot tell whose
   installedProgram,       // a folder the system records as a program's installation
   programsOwnFolder,      // where a program's own folder lies in a profile (AppData\Local\Studio\Game)
+  // A new anchor is a row of kAnchors in folder_rules.cpp too: its letter case and its role.
 };
 
 // How far a rule reaches from the folder it names: that folder alone; the folder and every
