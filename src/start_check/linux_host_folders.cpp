@@ -138,12 +138,9 @@ void nameOwnFolders(Findings& findings, const Homes& homes) {
   }
   if (std::optional<std::string> prefix = absoluteVariable(findings, "WINEPREFIX")) findings.named().add(Anchor::winePrefix, *prefix);
   for (const std::string& home : homes.own) {
-    findings.named().addWithFoldersBelow(Anchor::ownHome, home);
+    findings.named().addOwnHome(Anchor::ownHome, home, plain(home));
     nameUserDirs(findings, home, findings.fileText(text::joinedPath(home, ".config/user-dirs.dirs"), Role::personalFolder, true).value_or(""));
     if (configHome) nameUserDirs(findings, home, findings.fileText(text::joinedPath(*configHome, "user-dirs.dirs"), Role::personalFolder, true).value_or(""));
-    for (std::optional<std::string> above = text::parentByText(plain(home)); above; above = text::parentByText(*above)) {
-      findings.named().add(Anchor::aboveOwnHome, *above);
-    }
     for (ChainFolder& above : findings.host().foldersAbove(home)) {
       findings.named().add({Anchor::aboveOwnHome, "", std::move(above.path), std::move(above.identity)});
     }

@@ -30,6 +30,11 @@ class NamedFolderList {
   // The anchor's folder and each one the rules name below it, each looked up by its own path (a
   // Windows path's below it are joined with a backslash).
   void addWithFoldersBelow(Anchor anchor, const std::string& path);
+  // A home or profile of the caller (an anchor of that kind at path): it with the folders the
+  // rules name below it, and every folder above it by text, path in plain form.
+  void addOwnHome(Anchor anchor, const std::string& path, const std::string& plainPath);
+  // Every folder above a text of the caller's home, up to its root.
+  void addFoldersAboveOwnHome(const std::string& plainPath);
   const std::vector<NamedFolder>& folders() const { return folders_; }
 
  private:

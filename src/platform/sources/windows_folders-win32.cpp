@@ -62,19 +62,10 @@ void addRootOf(start_check::NamedFolderList& folders, const std::string& path) {
   folders.add(isNetworkPath(path) ? Anchor::share : Anchor::drive, withoutExtendedPrefix(narrowText(root.c_str())));
 }
 
-void addFoldersAboveOwnProfile(start_check::NamedFolderList& folders, const std::string& path) {
-  for (std::optional<std::string> above = text::parentByText(path); above; above = text::parentByText(*above)) {
-    folders.add(Anchor::aboveOwnHome, *above);
-  }
-}
-
 // A profile of the caller, and every folder above it both by its name and as it is on disk.
 void addOwnProfile(start_check::NamedFolderList& folders, const std::string& profile) {
-  folders.addWithFoldersBelow(Anchor::ownProfile, profile);
-  addFoldersAboveOwnProfile(folders, profile);
-  if (const std::optional<std::string> resolved = resolvedPath(profile)) {
-    addFoldersAboveOwnProfile(folders, withoutExtendedPrefix(*resolved));
-  }
+  folders.addOwnHome(Anchor::ownProfile, profile, profile);
+  if (const std::optional<std::string> resolved = resolvedPath(profile)) folders.addFoldersAboveOwnHome(withoutExtendedPrefix(*resolved));
 }
 
 void addSystemFolders(start_check::NamedFolderList& folders) {
