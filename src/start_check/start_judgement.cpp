@@ -57,10 +57,12 @@ Verdict windowsVerdict(WindowsSystem& windows) {
   if (!windows.runsUnderWine()) {
     for (PlacedAnchor& anchor : anchorsByContent(chain, windows, undone)) placed.push_back(std::move(anchor));
   }
-  const std::optional<Role> role = roleOfStart(chain, std::move(placed), "\\/");
-  if (role) {
-    Verdict verdict(*role);
-    verdict.wineStartsThere = *role == Role::windows && isOwnWindowsFolder && windows.runsUnderWine();
+  FolderLookups lookups;
+  if (!windows.runsUnderWine()) lookups = {&windows, &windows};
+  const std::optional<Finding> found = findingOfStart(chain, std::move(placed), "\\/", lookups, undone);
+  if (found) {
+    Verdict verdict(found->role, found->where);
+    verdict.wineStartsThere = found->role == Role::windows && isOwnWindowsFolder && windows.runsUnderWine();
     return verdict;
   }
   if (problem) return *problem;
@@ -81,6 +83,7 @@ std::string reasonOf(const Verdict& verdict) {
   switch (verdict.kind) {
     case Verdict::Kind::role:
       ((line += "it is ") += roleText(verdict.role)) += verdict.wineStartsThere ? kWineStartNote : "";
+      if (!verdict.where.empty()) (line += ' ') += verdict.where;
       break;
     case Verdict::Kind::wineStartProblem:
       // The one problem that is not the folder's: what the program cannot tell.

@@ -102,6 +102,26 @@ class SteamLibrary(TreeTestCase):
         self.assertEqual(run(cwd=game, env={"PWD": os.path.join(self.library, "steamapps", "common")}).status, 0)
         self.assertEqual(sorted(snapshot(game)), ["keep.exe"])
 
+    def test_a_game_entered_through_a_link_named_steamapps_into_common_is_swept(self):
+        # PWD reads "~/steamapps/Game", where ~/steamapps leads to the library's common: the
+        # folders on that path are known by identity, and so the start is judged where it is.
+        link = os.path.join(self.tmp, "steamapps")
+        os.symlink(os.path.join(self.library, "steamapps", "common"), link)
+        entered = os.path.join(link, "Game")
+        self.assertEqual(run(cwd=entered, env={"PWD": entered}).status, 0)
+        self.assertEqual(sorted(snapshot(os.path.join(self.library, "steamapps", "common", "Game"))), ["keep.exe"])
+        # Its common, entered through the link, is refused all the same.
+        self.assertRefusedUntouched(link, "the folder of every game in a Steam library", env={"PWD": link})
+
+    def test_a_folder_named_like_a_library_is_none(self):
+        # A drive labelled SteamApps, a backup copy without common, a server in such a folder.
+        for folder in ("SteamApps/steamapps/common/Game", "backup/SteamApps/Game", "steamapps/server"):
+            with self.subTest(folder=folder):
+                path = os.path.join(self.tmp, "elsewhere", *folder.split("/"))
+                make_tree(path, CONTENTS)
+                self.assertEqual(run(cwd=path).status, 0)
+                self.assertEqual(sorted(snapshot(path)), ["keep.exe"])
+
     @unittest.skipUnless(ON_WINDOWS, "drive letters are Wine's")
     def test_under_wine_a_drive_letter_mapped_into_the_library_hides_nothing(self):
         # Wine then names the start by that drive ("S:\\common"); the shell's PWD still says
