@@ -7,7 +7,11 @@ bool isDesktopLaunch(const LaunchFacts& facts) {
   const bool running = facts.parent.state == State::running;
   if (running && facts.parent.imageName == kDesktopShellImageName) return true;
   if (!facts.underWine || !facts.consoleOfItsOwn) return false;
-  return facts.parent.state == State::ended || (running && facts.parent.imageName == kWineStartImageName);
+  // Wine's start that a console program started ("start /wait" typed in cmd) is a console's;
+  // "wine start" from Linux runs Wine's start once more from a start that has no parent.
+  const std::string& starter = facts.parent.startersImageName;
+  return facts.parent.state == State::ended || (running && facts.parent.imageName == kWineStartImageName &&
+                                                (starter.empty() || starter == kWineStartImageName));
 }
 
 bool startedFromDesktop(const platform::ProcessFacts& facts) {

@@ -23,9 +23,11 @@ struct LaunchFacts {
 // a start through Wine's start command into a console of the program's own: the command a
 // Linux desktop runs for a double-click. That command returns without waiting for the program,
 // so by the time the program asks, its parent may already have gone. A start typed in a
-// console shares that console (or has none, its streams redirected), and Wine's start.exe that
-// looks up a name typed without ".exe" ("wine tarnSweep") waits in the same console. Anything
-// else the system cannot tell counts as a start from a command prompt.
+// console shares that console (or has none, its streams redirected), Wine's start.exe that
+// looks up a name typed without ".exe" ("wine tarnSweep") waits in the same console, and a
+// start.exe that another program started ("start /wait" typed in cmd) is not the desktop's,
+// which a Linux process starts (through a start.exe of its own). Anything else the system cannot tell counts as a start from a
+// command prompt.
 bool isDesktopLaunch(const LaunchFacts& facts);
 
 bool startedFromDesktop(const platform::ProcessFacts& facts);

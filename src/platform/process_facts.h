@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -16,6 +17,9 @@ struct ProcessFacts {
   // mount table and environment tell what Wine hides: finding it lists /proc, which costs Wine a
   // status for each entry listed. None elsewhere, or when it cannot be told.
   std::optional<std::uint32_t> hostProcessId;
+  // Under Wine, the Linux path of the mount table of the mount namespace Wine's server opens
+  // files in, its own or the program's; none elsewhere, or when it cannot be told.
+  std::optional<std::string> hostMountTable;
 };
 
 // The facts of this process, as the system tells them now.

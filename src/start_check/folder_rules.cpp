@@ -20,13 +20,26 @@ constexpr RoleRule kRoleRules[] = {
     {A::systemTree, "**", R::osFolder},
     {A::removableDrives, "", R::removableDrives},
     {A::removableDrives, "*", R::removableDrives},
+    // A drive's folder of games, as a launcher makes it on a drive mounted there.
+    {A::removableDrives, "*/Games", R::launcherGames},
+    {A::removableDrives, "*/GOG Games", R::launcherGames},
+    {A::removableDrives, "*/*/Games", R::launcherGames},
+    {A::removableDrives, "*/*/GOG Games", R::launcherGames},
+    {A::mountPoints, "*", R::mountRoot},
+    {A::mountPoints, "*/Games", R::launcherGames},
+    {A::mountPoints, "*/GOG Games", R::launcherGames},
+    {A::tmpFolder, "", R::osFolder},
     {A::mountRoot, "", R::mountRoot},
     {A::profilesFolder, "", R::userProfiles},
+    {A::profilesFolder, "*", R::otherHome},  // whether or not a source names its user
+    {A::prefixProfiles, "", R::userProfiles},
+    {A::prefixProfile, "", R::otherHome},
     {A::ownHome, "", R::home},
     {A::otherHome, "", R::otherHome},
     {A::aboveOwnHome, "", R::aboveHome},
     {A::personalFolder, "", R::personalFolder},
     {A::applicationDataFolder, "", R::applicationData},
+    {A::windowsDataFolder, "", R::applicationData},
     // What a Linux home holds.
     {A::home, "Desktop", R::personalFolder},
     {A::home, "Documents", R::personalFolder},
@@ -58,6 +71,9 @@ constexpr RoleRule kRoleRules[] = {
     {A::home, "snap", R::sandboxedApplication},
     {A::home, "snap/*", R::sandboxedApplication},
     {A::home, "snap/*/common", R::sandboxedApplication},
+    {A::home, "snap/*/*", R::sandboxedApplication},
+    {A::home, "Documents/My Games", R::savedGames},
+    {A::home, "Documents/My Games/**", R::savedGames},
     // Launchers install each game in a folder of its own in these.
     {A::home, "Games", R::launcherGames},
     {A::home, "GOG Games", R::launcherGames},
@@ -71,6 +87,8 @@ constexpr RoleRule kRoleRules[] = {
     {A::steamRoot, "logs", R::steamFolder},
     {A::steamRoot, "logs/**", R::steamFolder},
     {A::steamLibrary, "", R::steamLibrary},
+    {A::steamLibrary, "userdata", R::savedGames},
+    {A::steamLibrary, "userdata/**", R::savedGames},
     {A::steamInstall, "", R::steamFolder},
     {A::winePrefix, "", R::winePrefix},
     {A::winePrefix, "dosdevices", R::winePrefix},
@@ -105,7 +123,41 @@ constexpr RoleRule kRoleRules[] = {
     {A::documents, "My Games/**", R::savedGames},
     {A::savedGamesFolder, "", R::savedGames},
     {A::savedGamesFolder, "**", R::savedGames},
+    // The areas: everything below these folders is what they are, but for the game folders below.
+    {A::home, ".*", R::hiddenFolder, Reach::area},
+    {A::home, "bin", R::programs, Reach::area},
+    {A::home, ".local/bin", R::programs, Reach::area},
+    {A::programsOnPath, "", R::programs, Reach::area},
+    {A::otherHome, "", R::insideOtherHome, Reach::area},
+    {A::otherProfile, "", R::insideOtherHome, Reach::area},
+    {A::profilesFolder, "*", R::insideOtherHome, Reach::area},  // the caller's own home lifts it
+    {A::systemArea, "", R::systemFolders, Reach::area},
+    {A::systemGames, "", R::systemFolders, Reach::area},  // wherever they are bound
+    {A::tmpFolder, ".*", R::systemFolders, Reach::area},
+    {A::steamRoot, "", R::steamFolder, Reach::area},
+    {A::home, "Games/Heroic/Prefixes/*", R::winePrefix, Reach::area},
+    {A::profile, "AppData", R::applicationData, Reach::area},
+    {A::windowsDataFolder, "", R::applicationData, Reach::area},
+    {A::documents, "", R::personalFolder, Reach::area},
+    // Where games lie inside the areas.
+    {A::winePrefix, "drive_c/Program Files/*", R::programFiles, Reach::gameFolder},
+    {A::winePrefix, "drive_c/Program Files (x86)/*", R::programFiles, Reach::gameFolder},
+    {A::winePrefix, "drive_c/GOG Games/*", R::launcherGames, Reach::gameFolder},
+    {A::winePrefix, "drive_c/Games/*", R::launcherGames, Reach::gameFolder},
+    {A::home, ".config/itch/apps/*", R::launcherGames, Reach::gameFolder},
+    {A::home, "Games/*", R::launcherGames, Reach::gameFolder},
+    {A::home, "GOG Games/*", R::launcherGames, Reach::gameFolder},
+    {A::profile, "Games/*", R::launcherGames, Reach::gameFolder},
+    {A::profile, "GOG Games/*", R::launcherGames, Reach::gameFolder},
+    {A::profile, "AppData/Local/Programs/*", R::applicationData, Reach::gameFolder},
+    {A::installedProgram, "", R::applicationData, Reach::gameFolder},
+    // Not the system's: the homes and mounts of image-based systems, drives mounted in /run/media.
+    {A::openInSystem, "", R::systemFolders, Reach::gameFolder},
+    {A::removableDrives, "*", R::removableDrives, Reach::gameFolder},
 };
+
+// A record opens only a program's own folder, two levels below AppData\Local at least.
+constexpr GameFolderCondition kGameFolderConditions[] = {{A::installedProgram, A::programsOwnFolder}};
 
 constexpr DerivedAnchor kDerivedAnchors[] = {
     // Every home holds what a home holds; every profile what a profile holds.
@@ -117,39 +169,112 @@ constexpr DerivedAnchor kDerivedAnchors[] = {
     {A::home, ".steam/steam", A::steamRoot},
     {A::home, ".steam/root", A::steamRoot},
     {A::home, ".local/share/Steam", A::steamRoot},
-    {A::steamLibrary, "", A::steamRoot},
     {A::steamInstall, "", A::steamRoot},
+    {A::programFiles, "Steam", A::steamRoot},
+    // A sandboxed application's home is a home; so is any folder directly in a folder of homes.
+    {A::home, ".var/app/*", A::home},
+    {A::home, "snap/*/*", A::home},
+    {A::profilesFolder, "*", A::home},
+    // Launchers' folders of prefixes.
+    {A::home, "Games/Heroic/Prefixes/*", A::winePrefix},
+    {A::home, ".local/share/wineprefixes/*", A::winePrefix},
+    {A::home, ".local/share/bottles/bottles/*", A::winePrefix},
     {A::winePrefix, "drive_c", A::drive},
     {A::winePrefix, "drive_c/windows", A::windowsFolder},
     {A::winePrefix, "drive_c/Program Files", A::programFiles},
     {A::winePrefix, "drive_c/Program Files (x86)", A::programFiles},
-    {A::winePrefix, "drive_c/ProgramData", A::applicationDataFolder},
-    {A::winePrefix, "drive_c/users", A::profilesFolder},
-    {A::winePrefix, "drive_c/users/*", A::otherProfile},
+    {A::winePrefix, "drive_c/ProgramData", A::windowsDataFolder},
+    // Whose each profile is the Linux host cannot tell: the Windows program's own system tells.
+    {A::winePrefix, "drive_c/users", A::prefixProfiles},
+    {A::winePrefix, "drive_c/users/*", A::prefixProfile},
+    {A::prefixProfile, "", A::profile},
     {A::profile, "Documents", A::documents},
+    {A::profile, "AppData/Local/*/*", A::programsOwnFolder},
 };
+
+// Each anchor's properties, one row each in the order of the enum: whether the names below it
+// match in any letter case, as Windows and Steam match them, or exactly, as Linux does; and the
+// role a check of its own folder is about.
+enum class Case : unsigned char { exact, any };
+struct AnchorProperties {
+  Anchor anchor;
+  Case names;
+  Role role;
+};
+
+constexpr AnchorProperties kAnchors[] = {
+    {A::fileSystemRoot, Case::exact, R::fileSystemRoot},
+    {A::systemParent, Case::exact, R::osFolder},
+    {A::systemGames, Case::exact, R::osFolder},
+    {A::systemTree, Case::exact, R::osFolder},
+    {A::removableDrives, Case::any, R::removableDrives},  // a drive's Games in any case
+    {A::mountRoot, Case::exact, R::mountRoot},
+    {A::profilesFolder, Case::exact, R::userProfiles},
+    {A::home, Case::exact, R::home},
+    {A::ownHome, Case::exact, R::home},
+    {A::otherHome, Case::exact, R::otherHome},
+    {A::aboveOwnHome, Case::exact, R::aboveHome},
+    {A::personalFolder, Case::exact, R::personalFolder},
+    {A::applicationDataFolder, Case::exact, R::applicationData},
+    {A::windowsDataFolder, Case::any, R::applicationData},
+    {A::steamRoot, Case::any, R::steamFolder},
+    {A::steamInstall, Case::any, R::steamFolder},
+    {A::steamLibrary, Case::any, R::steamLibrary},
+    {A::winePrefix, Case::any, R::winePrefix},
+    {A::windowsFolder, Case::any, R::windows},
+    {A::systemFolder, Case::any, R::system},
+    {A::programFiles, Case::any, R::programFiles},
+    {A::profile, Case::any, R::home},
+    {A::ownProfile, Case::any, R::home},
+    {A::otherProfile, Case::any, R::otherHome},
+    {A::documents, Case::any, R::personalFolder},
+    {A::savedGamesFolder, Case::any, R::savedGames},
+    {A::drive, Case::any, R::driveRoot},
+    {A::share, Case::any, R::shareRoot},
+    {A::systemArea, Case::exact, R::systemFolders},
+    {A::openInSystem, Case::exact, R::osFolder},
+    {A::tmpFolder, Case::exact, R::osFolder},
+    {A::mountPoints, Case::any, R::mountRoot},  // a mount's Games in any case
+    {A::programsOnPath, Case::exact, R::programs},
+    {A::prefixProfiles, Case::any, R::userProfiles},
+    {A::prefixProfile, Case::any, R::otherHome},
+    {A::installedProgram, Case::any, R::applicationData},
+    {A::programsOwnFolder, Case::any, R::applicationData},
+};
+
+constexpr bool listsEveryAnchorInOrder() {
+  for (std::size_t at = 0; at < std::size(kAnchors); ++at) {
+    if (kAnchors[at].anchor != static_cast<Anchor>(at)) return false;
+  }
+  return std::size(kAnchors) == static_cast<std::size_t>(A::programsOwnFolder) + 1;
+}
+static_assert(listsEveryAnchorInOrder(), "every anchor has a row of its properties, in the order of the enum");
 
 // Written as older libraries spell it; matched in any letter case.
 constexpr Entry kSteamLibraryEntries[] = {{"SteamApps/Common", EntryKind::folder}};
-// Steam's own folder holds its settings and the players' folders beside its steamapps, even
-// with no game installed; a dedicated server installed on its own holds neither.
-constexpr Entry kSteamSettingsEntries[] = {{"SteamApps", EntryKind::folder}, {"config", EntryKind::folder}};
-constexpr Entry kSteamPlayersEntries[] = {{"SteamApps", EntryKind::folder}, {"userdata", EntryKind::folder}};
+// Steam's own folder is told by Steam's own marks: its program, its list of libraries, its
+// settings file. A dedicated server's config or userdata beside its steamapps is none of them.
+constexpr Entry kSteamProgramEntries[] = {{"steam.sh", EntryKind::file}, {"ubuntu12_32", EntryKind::folder}};
+constexpr Entry kSteamWindowsProgramEntries[] = {{"steam.exe", EntryKind::file}, {"steamclient.dll", EntryKind::file}};
+constexpr Entry kSteamLibraryListEntries[] = {{"SteamApps/libraryfolders.vdf", EntryKind::file}};
+constexpr Entry kSteamSettingsEntries[] = {{"config/config.vdf", EntryKind::file}};
 constexpr Entry kWinePrefixEntries[] = {{"system.reg", EntryKind::file}, {"drive_c", EntryKind::folder}};
 
 constexpr ContentAnchor kContentAnchors[] = {
     {A::steamLibrary, kSteamLibraryEntries},
+    {A::steamInstall, kSteamProgramEntries},
+    {A::steamInstall, kSteamWindowsProgramEntries},
+    {A::steamInstall, kSteamLibraryListEntries},
     {A::steamInstall, kSteamSettingsEntries},
-    {A::steamInstall, kSteamPlayersEntries},
     {A::winePrefix, kWinePrefixEntries},
 };
 
-constexpr std::string_view kSystemFolderNamesInRoot[] = {
+constexpr const char* kSystemFolderNamesInRoot[] = {
     "bin", "boot", "dev",  "efi",  "etc",  "home", "lib", "lib32", "lib64", "libx32", "lost+found", "media",
     "mnt", "opt",  "proc", "root", "run",  "sbin", "snap", "srv",  "sys",   "tmp",    "usr",        "var",
 };
 
-constexpr std::string_view kFolderNamesOfSystemsOwnHomes[] = {
+constexpr const char* kFolderNamesOfSystemsOwnHomes[] = {
     "bin", "boot", "dev", "efi", "etc", "lib", "lib32", "lib64", "libx32", "proc", "run", "sbin", "sys", "usr", "var",
 };
 
@@ -189,52 +314,45 @@ constexpr HostFolder kLinuxSystemFolders[] = {
     {A::systemTree, "/var/spool"},
     {A::removableDrives, "/media"},
     {A::removableDrives, "/run/media"},
+    {A::mountPoints, "/mnt"},
+    {A::tmpFolder, "/tmp"},
+    // The system's trees as a whole, but the homes and mounts of image-based systems in /var.
+    {A::systemArea, "/usr"},
+    {A::systemArea, "/etc"},
+    {A::systemArea, "/var"},
+    {A::systemArea, "/boot"},
+    {A::systemArea, "/run"},
+    {A::systemArea, "/proc"},
+    {A::systemArea, "/sys"},
+    {A::systemArea, "/dev"},
+    {A::openInSystem, "/var/home"},
+    {A::openInSystem, "/var/mnt"},
     {A::profilesFolder, "/home"},
     {A::otherHome, "/root"},
 };
 
+bool isOneOf(std::span<const char* const> names, std::string_view name) {
+  return std::any_of(names.begin(), names.end(), [&](const char* one) { return name == one; });
+}
+
 }  // namespace
 
 std::span<const RoleRule> roleRules() { return kRoleRules; }
-Role roleOfAnchor(Anchor anchor) {
-  for (const RoleRule& rule : kRoleRules) {
-    if (rule.anchor == anchor && rule.below.empty()) return rule.role;
-  }
-  return Role::osFolder;
-}
+Role roleOfAnchor(Anchor anchor) { return kAnchors[static_cast<std::size_t>(anchor)].role; }
 
+std::span<const GameFolderCondition> gameFolderConditions() { return kGameFolderConditions; }
 std::span<const DerivedAnchor> derivedAnchors() { return kDerivedAnchors; }
 std::span<const ContentAnchor> contentAnchors() { return kContentAnchors; }
 std::span<const HostFolder> linuxSystemFolders() { return kLinuxSystemFolders; }
 
-bool namesMatchInAnyCase(Anchor anchor) {
-  switch (anchor) {
-    case A::steamRoot:
-    case A::steamLibrary:
-    case A::steamInstall:
-    case A::winePrefix:
-    case A::windowsFolder:
-    case A::systemFolder:
-    case A::programFiles:
-    case A::profile:
-    case A::ownProfile:
-    case A::otherProfile:
-    case A::documents:
-    case A::savedGamesFolder:
-    case A::drive:
-    case A::share: return true;
-    default: return false;
-  }
-}
+bool namesMatchInAnyCase(Anchor anchor) { return kAnchors[static_cast<std::size_t>(anchor)].names == Case::any; }
 
 bool isSystemFolderNameInRoot(std::string_view name) {
-  return std::find(std::begin(kSystemFolderNamesInRoot), std::end(kSystemFolderNamesInRoot), name) !=
-         std::end(kSystemFolderNamesInRoot);
+  return isOneOf(kSystemFolderNamesInRoot, name);
 }
 
 bool holdsOnlySystemsOwnHomes(std::string_view nameInRoot) {
-  return std::find(std::begin(kFolderNamesOfSystemsOwnHomes), std::end(kFolderNamesOfSystemsOwnHomes), nameInRoot) !=
-         std::end(kFolderNamesOfSystemsOwnHomes);
+  return isOneOf(kFolderNamesOfSystemsOwnHomes, nameInRoot);
 }
 
 }  // namespace start_check

@@ -10,7 +10,7 @@ namespace start_check {
 // What a folder is that the rules below name other folders from: a home, the Windows folder,
 // a Wine prefix. Sources name some of them (the homes the password file lists, the registry's
 // folders); others are found by what they hold, or lie at a fixed place below another one.
-enum class Anchor {
+enum class Anchor : unsigned char {
   fileSystemRoot,         // "/"
   systemParent,           // "/", "/usr", "/usr/local", "/var": each folder directly in them is the system's
   systemGames,            // the system's folders for games ("/usr/games")
@@ -24,6 +24,7 @@ enum class Anchor {
   aboveOwnHome,           // a folder the caller's home lies below
   personalFolder,         // a personal folder named where it is (user-dirs.dirs, the registry)
   applicationDataFolder,  // a folder of settings and data named where it is (XDG_CONFIG_HOME, ProgramData)
+  windowsDataFolder,      // a folder of settings and data Windows records (AppData's, ProgramData), with all below
   steamRoot,              // Steam's own folder, wherever it is installed
   steamInstall,           // a folder that holds Steam's own settings or players' folders beside its steamapps
   steamLibrary,           // a folder that holds a library's steamapps and its common folder
@@ -38,20 +39,49 @@ enum class Anchor {
   savedGamesFolder,       // the Saved Games folder, wherever it is recorded
   drive,                  // the root of a drive
   share,                  // the root of a network share
+  systemArea,             // a tree of the system's as a whole ("/usr", "/var", "/run")
+  openInSystem,           // a folder in such a tree that is not the system's ("/var/home")
+  tmpFolder,              // "/tmp"
+  mountPoints,            // "/mnt": each folder directly in it is a mount's
+  programsOnPath,         // a folder PATH names
+  prefixProfiles,         // a Wine prefix's folder of profiles, seen from the Linux host
+  prefixProfile,          // a profile in it: the Linux host cannot tell whose
+  installedProgram,       // a folder the system records as a program's installation
+  programsOwnFolder,      // where a program's own folder lies in a profile (AppData\Local\Studio\Game)
+  // A new anchor is a row of kAnchors in folder_rules.cpp too: its letter case and its role.
 };
 
-// A folder at below from an anchor has role. below names the folders on the way, "/" between
-// them: "" is the anchor itself, "*" any one name, "**" (last only) any folder further down.
+// How far a rule reaches from the folder it names: that folder alone; the folder and every
+// folder below it at any depth (an area, which only a game folder inside it opens again); or a
+// game's own folder (a library's game), which no area it lies inside reaches, nor what is below.
+enum class Reach : unsigned char { folder, area, gameFolder };
+
+// A folder at below from an anchor has role, as far as reach says. below names the folders on
+// the way, "/" between them: "" is the anchor itself, "*" any one name, ".*" any name that
+// begins with a dot, "**" (last only) any folder further down.
+// Written as plain texts, the text first: the table is the larger part of the Windows
+// program's data.
 struct RoleRule {
+  constexpr RoleRule(Anchor from, const char* path, Role given, Reach reaching = Reach::folder)
+      : below(path), anchor(from), role(given), reach(reaching) {}
+  const char* below;
   Anchor anchor;
-  std::string_view below;
   Role role;
+  Reach reach;
+};
+
+// A game folder an anchor of this kind names counts only where an anchor of the other kind
+// lies at it or above it: a record that could open any area opens only a program's own folder.
+struct GameFolderCondition {
+  Anchor anchor;
+  Anchor onlyBelow;
 };
 
 // The folder at below from an anchor is an anchor of the derived kind too.
 struct DerivedAnchor {
+  constexpr DerivedAnchor(Anchor from, const char* path, Anchor to) : below(path), anchor(from), derived(to) {}
+  const char* below;
   Anchor anchor;
-  std::string_view below;
   Anchor derived;
 };
 
@@ -69,6 +99,7 @@ struct ContentAnchor {
 };
 
 std::span<const RoleRule> roleRules();
+std::span<const GameFolderCondition> gameFolderConditions();
 // The role the rules give an anchor's own folder: what a check of it is about.
 Role roleOfAnchor(Anchor anchor);
 std::span<const DerivedAnchor> derivedAnchors();
@@ -89,7 +120,7 @@ bool holdsOnlySystemsOwnHomes(std::string_view nameInRoot);
 // The Linux folders a source names as anchors, each with its kind.
 struct HostFolder {
   Anchor anchor;
-  std::string_view path;
+  const char* path;
 };
 std::span<const HostFolder> linuxSystemFolders();
 

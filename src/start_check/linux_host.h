@@ -84,6 +84,11 @@ class LinuxHost : public FolderIdentifier, public FolderContents {
 
   // The real user id the process runs as.
   virtual Answer<std::uint32_t> userId() = 0;
+
+  // The first look-up a call above could not carry out though the thing was there (a link that
+  // could not be read, a folder of homes that could not be listed), and why; none when every
+  // one was. What the check found by such a call cannot be trusted: it refuses.
+  virtual std::optional<std::string> failedLookup() { return std::nullopt; }
 };
 
 }  // namespace start_check

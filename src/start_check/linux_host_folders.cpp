@@ -51,7 +51,7 @@ void nameSystemFolders(Findings& findings, const FolderChain& chain) {
   const bool handedIn = at == StartMount::boundFolder && !chain.names.empty() && chain.folders.size() == 2 &&
                         !isSystemFolderNameInRoot(chain.names.back());
   for (const HostFolder& folder : linuxSystemFolders()) {
-    if (handedIn && folder.anchor == Anchor::systemParent && folder.path == "/") continue;
+    if (handedIn && folder.anchor == Anchor::systemParent && std::string_view(folder.path) == "/") continue;
     findings.named().add(folder.anchor, std::string(folder.path));
   }
 }
@@ -66,21 +66,38 @@ bool isListed(const std::vector<std::string>& homes, std::string_view home) {
   return std::find(homes.begin(), homes.end(), home) != homes.end();
 }
 
+// The players behind root, by user id or name: who typed sudo or pkexec (SUDO_UID, PKEXEC_UID),
+// doas (DOAS_USER), or logged in before su (the login uid, which "su -" leaves).
+std::vector<std::string> playersBehindRoot(Findings& findings) {
+  std::vector<std::string> players;
+  for (const char* variable : {"SUDO_UID", "PKEXEC_UID", "DOAS_USER"}) {
+    if (std::optional<std::string> value = findings.host().environment(variable)) players.push_back(std::move(*value));
+  }
+  const std::string login = findings.fileText("/proc/self/loginuid", Role::home).value_or("");
+  const std::string uid = login.substr(0, login.find_first_of(" \n"));
+  if (uid != "4294967295") players.push_back(uid);  // the kernel's "no one logged in"
+  return players;
+}
+
+bool isAPlayer(const std::vector<std::string>& players, const PasswordHome& entry) {
+  const std::string uid = entry.uid ? std::to_string(*entry.uid) : std::string();
+  return std::any_of(players.begin(), players.end(), [&](const std::string& player) {
+    return !player.empty() && (player == entry.user || player == uid);
+  });
+}
+
 // The password file read as the text it is (the name services of another system's C library
 // cannot be loaded safely), and HOME for the caller: a container started with a bare user id
-// lists no home for it. Started with sudo, the player is the user who typed it.
+// lists no home for it. Started as root by a player, the player is the caller too.
 Homes listedHomes(Findings& findings) {
   Homes homes;
   const Answer<std::uint32_t> caller = findings.host().userId();
   if (!caller.known()) findings.leaveUndone(Role::home, "the user it runs as: " + caller.failure());
-  std::optional<std::uint32_t> player;
-  if (caller.value() == 0u) {
-    if (const std::optional<std::string> sudo = findings.host().environment("SUDO_UID")) player = text::numberIn<std::uint32_t>(*sudo);
-  }
+  const std::vector<std::string> players = caller.value() == 0u ? playersBehindRoot(findings) : std::vector<std::string>();
   homes.passwordFile = findings.fileText("/etc/passwd", Role::otherHome).value_or("");
   const std::vector<PasswordHome> entries = homesInPasswordFile(homes.passwordFile);
   for (const PasswordHome& entry : entries) {
-    const bool isOwn = entry.uid && (entry.uid == caller.value() || entry.uid == player);
+    const bool isOwn = (entry.uid && entry.uid == caller.value()) || isAPlayer(players, entry);
     if (isOwn && !isListed(homes.own, entry.home)) homes.own.emplace_back(entry.home);
   }
   const std::optional<std::string> variable = findings.host().environment("HOME");
@@ -102,6 +119,16 @@ std::optional<std::string> absoluteVariable(Findings& findings, const char* name
   return value;
 }
 
+// The folders PATH names, by its absolute entries: a sweep there would take every program
+// without an extension. "/" is refused as what it is, not as an area.
+void nameProgramsOnPath(Findings& findings) {
+  const std::optional<std::string> path = findings.host().environment("PATH");
+  if (!path) return;
+  for (const std::string& entry : text::namesSeparatedBy(*path, ":")) {
+    if (entry.starts_with('/') && plain(entry) != "/") findings.named().add(Anchor::programsOnPath, entry);
+  }
+}
+
 // The caller's homes with what they hold and every folder above them, by name and on disk, and
 // the folders the caller's environment names for settings, data, caches and Wine.
 void nameOwnFolders(Findings& findings, const Homes& homes) {
@@ -111,12 +138,9 @@ void nameOwnFolders(Findings& findings, const Homes& homes) {
   }
   if (std::optional<std::string> prefix = absoluteVariable(findings, "WINEPREFIX")) findings.named().add(Anchor::winePrefix, *prefix);
   for (const std::string& home : homes.own) {
-    findings.named().addWithFoldersBelow(Anchor::ownHome, home);
+    findings.named().addOwnHome(Anchor::ownHome, home, plain(home));
     nameUserDirs(findings, home, findings.fileText(text::joinedPath(home, ".config/user-dirs.dirs"), Role::personalFolder, true).value_or(""));
     if (configHome) nameUserDirs(findings, home, findings.fileText(text::joinedPath(*configHome, "user-dirs.dirs"), Role::personalFolder, true).value_or(""));
-    for (std::optional<std::string> above = text::parentByText(plain(home)); above; above = text::parentByText(*above)) {
-      findings.named().add(Anchor::aboveOwnHome, *above);
-    }
     for (ChainFolder& above : findings.host().foldersAbove(home)) {
       findings.named().add({Anchor::aboveOwnHome, "", std::move(above.path), std::move(above.identity)});
     }
@@ -254,13 +278,16 @@ Verdict linuxHostVerdict(LinuxHost& host) {
   nameSystemFolders(findings, chain);
   const Homes homes = listedHomes(findings);
   nameOwnFolders(findings, homes);
+  nameProgramsOnPath(findings);
   OtherHomes others = judgeOtherHomes(findings, chain, homes.others);
   nameFoldersOfOtherHomes(findings, chain, others.placed);
   std::vector<PlacedAnchor> placed = placeOnChain(chain, findings.named().folders());
   placed.insert(placed.end(), others.placed.begin(), others.placed.end());
   for (PlacedAnchor& anchor : anchorsByContent(chain, findings.host(), findings.undone())) placed.push_back(std::move(anchor));
-  const std::optional<Role> role = moreTelling(roleOfStart(chain, std::move(placed), "/"), others.role);
-  if (role) return *role;
+  std::optional<Finding> found = findingOfStart(chain, std::move(placed), "/", {&host, &host}, findings.undone());
+  if (others.role && (!found || *others.role < found->role)) found = Finding{*others.role, {}};
+  if (found) return Verdict(found->role, found->where);
+  if (const std::optional<std::string> failed = host.failedLookup()) findings.leaveUndone(Role::home, *failed);
   if (findings.undone()) return *findings.undone();
   return {};
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/lexical_path.h"
+
 namespace start_check {
 
 bool NamedFolderList::holds(Anchor anchor, const std::string& path, const std::string& below) const {
@@ -35,6 +37,17 @@ void NamedFolderList::addWithFoldersBelow(Anchor anchor, const std::string& path
     if (!folder.ends_with(separator)) folder += separator;
     for (const char c : below) folder += c == '/' ? separator : c;
     add(anchor, folder, std::string(below));
+  }
+}
+
+void NamedFolderList::addOwnHome(Anchor anchor, const std::string& path, const std::string& plainPath) {
+  addWithFoldersBelow(anchor, path);
+  addFoldersAboveOwnHome(plainPath);
+}
+
+void NamedFolderList::addFoldersAboveOwnHome(const std::string& plainPath) {
+  for (std::optional<std::string> above = text::parentByText(plainPath); above; above = text::parentByText(*above)) {
+    add(Anchor::aboveOwnHome, *above);
   }
 }
 

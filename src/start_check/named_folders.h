@@ -7,28 +7,11 @@
 
 #include "start_check/answer.h"
 #include "start_check/folder_identity.h"
+#include "start_check/folder_lookups.h"
 #include "start_check/rule_matching.h"
 #include "start_check/verdict.h"
 
 namespace start_check {
-
-// What tells what the folder at a path is known by, links followed; none when it cannot tell.
-// An identity is only ever compared with those of the start's chain, so a folder the source
-// knows to be none of the chain's folders may be given one of its own that equals none of them.
-class FolderIdentifier {
- public:
-  virtual ~FolderIdentifier() = default;
-  virtual std::optional<FolderIdentity> identify(const std::string& path) = 0;
-};
-
-// What tells whether a folder holds every one of entries, a link to one counting as what it
-// leads to; names match in any letter case where anyCase says so (a system whose names always
-// do may pass over it).
-class FolderContents {
- public:
-  virtual ~FolderContents() = default;
-  virtual Answer<bool> holds(const std::string& folder, std::span<const Entry> entries, bool anyCase) = 0;
-};
 
 // The folders of the chain that are anchors by what they hold, and in undone the first check of
 // one that could not be carried out.
@@ -47,6 +30,11 @@ class NamedFolderList {
   // The anchor's folder and each one the rules name below it, each looked up by its own path (a
   // Windows path's below it are joined with a backslash).
   void addWithFoldersBelow(Anchor anchor, const std::string& path);
+  // A home or profile of the caller (an anchor of that kind at path): it with the folders the
+  // rules name below it, and every folder above it by text, path in plain form.
+  void addOwnHome(Anchor anchor, const std::string& path, const std::string& plainPath);
+  // Every folder above a text of the caller's home, up to its root.
+  void addFoldersAboveOwnHome(const std::string& plainPath);
   const std::vector<NamedFolder>& folders() const { return folders_; }
 
  private:

@@ -31,8 +31,14 @@ std::string_view roleText(Role role) {
     case Role::removableDrives: return "the folder removable drives are mounted in";
     case Role::mountRoot: return "the root of a mounted file system";
     case Role::osFolder: return "a folder of the operating system";
+    case Role::programs: return "a folder of your programs (on PATH)";
+    case Role::hiddenFolder: return "inside your hidden settings folder";
+    case Role::insideOtherHome: return "inside the home folder of another user";
+    case Role::systemFolders: return "inside the system's folders";
   }
   return "a folder that is never swept";
 }
+
+bool namesItsFolder(Role role) { return role == Role::hiddenFolder || role == Role::insideOtherHome; }
 
 }  // namespace start_check

@@ -6,7 +6,7 @@ namespace start_check {
 
 // What a folder that no game is ever installed in is to the user. When a folder is several of
 // these, the earlier one says best what it is.
-enum class Role {
+enum class Role : unsigned char {
   fileSystemRoot,        // the root of the whole file system ("/")
   driveRoot,             // the root of a drive or volume ("C:\", a Wine prefix's drive_c)
   shareRoot,             // the root of a network share ("\\server\share\")
@@ -22,9 +22,9 @@ enum class Role {
   winePrefix,            // a Wine prefix: the folder that holds its drive_c and registry
   personalFolder,        // Desktop, Documents, Downloads, Music, Pictures, Videos, Templates, Public
   savedGames,            // Saved Games, Documents\My Games, Steam's userdata, and everything below them
+  sandboxedApplication,  // ~/.var, ~/.var/app, ~/snap and an application's own folders there
   applicationData,       // AppData and its Local, LocalLow and Roaming, ProgramData, ~/.config, ~/.local, ~/.cache
   trash,                 // the trash and the files folder in it
-  sandboxedApplication,  // ~/.var, ~/.var/app, ~/snap and an application's own folders there
   steamFolder,           // Steam's own folder in a home (~/.steam), its config and logs
   steamLibrary,          // a folder that holds a library's steamapps with its common folder
   steamapps,             // a library's steamapps folder
@@ -34,7 +34,16 @@ enum class Role {
   mountRoot,             // the root of a mounted file system (a USB drive, a partition)
   removableDrives,       // the folder removable drives are mounted in (/media, /run/media/USER)
   osFolder,              // a folder of the operating system ("/etc", "/usr/bin", "/var/lib")
+  // The areas: a folder and everything below it. Told last, so a folder a row above names is
+  // told as what it is; the refusal names the area's folder.
+  programs,              // a folder PATH names, ~/bin, ~/.local/bin, and everything below
+  insideOtherHome,       // everything in another user's home, or in a folder directly in a folder of homes
+  hiddenFolder,          // a hidden folder of a home (~/.ssh, ~/.config) and everything below
+  systemFolders,         // the system's trees (/usr, /etc, /var, /run, /tmp's hidden folders) and below
 };
+
+// Whether a refusal of this role names the area's folder after its text.
+bool namesItsFolder(Role role);
 
 // The words a refusal says a folder of this role is with ("your home folder").
 std::string_view roleText(Role role);

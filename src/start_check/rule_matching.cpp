@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "start_check/steam_library.h"
+#include "start_check/verdict.h"
 #include "text/ascii_case.h"
 #include "text/lexical_path.h"
 #include "text/path_names.h"
@@ -21,6 +22,13 @@ std::vector<std::string> namesFrom(const FolderChain& chain, const PlacedAnchor&
   return names;
 }
 
+// "*" matches any name, ".*" any that begins with a dot, any other element the name it is.
+bool elementMatches(std::string_view element, std::string_view name, bool anyCase) {
+  if (element == "*") return true;
+  if (element == ".*") return name.size() > 1 && name.starts_with('.');
+  return sameName(element, name, anyCase);
+}
+
 // How many of names a pattern's elements match from the first on; none when they do not. "**"
 // takes every name that is left, one at least.
 std::optional<std::size_t> matchedLength(const std::vector<std::string>& pattern, const std::vector<std::string>& names,
@@ -28,7 +36,7 @@ std::optional<std::size_t> matchedLength(const std::vector<std::string>& pattern
   std::size_t at = 0;
   for (const std::string& element : pattern) {
     if (element == "**") return names.size() > at ? std::optional(names.size()) : std::nullopt;
-    if (at == names.size() || (element != "*" && !sameName(element, names[at], anyCase))) return std::nullopt;
+    if (at == names.size() || !elementMatches(element, names[at], anyCase)) return std::nullopt;
     ++at;
   }
   return at;
@@ -36,7 +44,7 @@ std::optional<std::size_t> matchedLength(const std::vector<std::string>& pattern
 
 std::string plainForm(std::string_view path) { return text::lexicallyNormal(path); }
 
-bool isWildcard(std::string_view element) { return element == "*" || element == "**"; }
+bool isWildcard(std::string_view element) { return element == "*" || element == "**" || element == ".*"; }
 
 }  // namespace
 
@@ -100,35 +108,177 @@ std::vector<PlacedAnchor> withDerivedAnchors(const FolderChain& chain, std::vect
   return anchors;
 }
 
-std::optional<Role> roleByRules(const FolderChain& chain, const std::vector<PlacedAnchor>& anchors) {
-  std::optional<Role> found;
-  for (const PlacedAnchor& anchor : anchors) {
-    const std::vector<std::string> names = namesFrom(chain, anchor);
-    for (const RoleRule& rule : roleRules()) {
-      if (rule.anchor != anchor.anchor) continue;
-      const std::optional<std::size_t> matched =
-          matchedLength(elementsOf(rule.below), names, namesMatchInAnyCase(anchor.anchor));
-      if (matched && *matched == names.size()) found = moreTelling(found, rule.role);
-    }
+namespace {
+
+// The level (folders above the start) of the folder at matched names from an anchor.
+std::size_t levelOf(const PlacedAnchor& anchor, std::size_t matched) { return anchor.at + anchor.prefix.size() - matched; }
+
+// What the rules find on the chain before any area is opened.
+struct RuleFindings {
+  std::optional<Role> role;
+  // Each area's role and its folder's level, the levels of the game folders the start lies in,
+  // and (as a folder of role home) those of the caller's homes and profiles.
+  struct Place {
+    Reach reach;
+    Role role;
+    std::size_t level;
+  };
+  std::vector<Place> places;
+  bool any(Reach reach, std::size_t level, bool below) const {
+    return std::any_of(places.begin(), places.end(), [&](const Place& place) {
+      return place.reach == reach && (below ? place.level < level : place.level == level);
+    });
   }
-  return found;
+};
+
+std::optional<std::size_t> prefixMatched(std::string_view below, const std::vector<std::string>& names, Anchor anchor) {
+  return matchedLength(elementsOf(below), names, namesMatchInAnyCase(anchor));
 }
 
-std::optional<Role> roleOfStart(const FolderChain& chain, std::vector<PlacedAnchor> anchors, std::string_view separators) {
-  std::optional<Role> role = roleByRules(chain, withDerivedAnchors(chain, std::move(anchors)));
-  // Every steamapps on the path counts, as resolved and as the shell entered it.
-  role = moreTelling(role, steamLibraryRole(chain.names));
-  for (const std::string& name : chain.alsoKnownAs) {
-    role = moreTelling(role, steamLibraryRole(text::namesSeparatedBy(name, separators)));
+// Whether a game folder at level from an anchor of this kind counts: where a condition names
+// the kind, only at or below an anchor of the kind it names.
+bool gameFolderCounts(const std::vector<PlacedAnchor>& anchors, Anchor kind, std::size_t level) {
+  for (const GameFolderCondition& condition : gameFolderConditions()) {
+    if (condition.anchor != kind) continue;
+    return std::any_of(anchors.begin(), anchors.end(), [&](const PlacedAnchor& anchor) {
+      return anchor.anchor == condition.onlyBelow && levelOf(anchor, anchor.prefix.size()) >= level;
+    });
   }
-  return role;
+  return true;
+}
+
+void matchRules(const FolderChain& chain, const std::vector<PlacedAnchor>& anchors, RuleFindings& found) {
+  for (const PlacedAnchor& anchor : anchors) {
+    const std::vector<std::string> names = namesFrom(chain, anchor);
+    if ((anchor.anchor == Anchor::ownHome || anchor.anchor == Anchor::ownProfile) && anchor.prefix.empty()) {
+      found.places.push_back({Reach::folder, Role::home, anchor.at});
+    }
+    for (const RoleRule& rule : roleRules()) {
+      if (rule.anchor != anchor.anchor) continue;
+      const std::optional<std::size_t> matched = prefixMatched(rule.below, names, anchor.anchor);
+      if (!matched) continue;
+      const std::size_t level = levelOf(anchor, *matched);
+      if (rule.reach == Reach::folder) {
+        if (*matched == names.size()) found.role = moreTelling(found.role, rule.role);
+      } else if (rule.reach == Reach::area || gameFolderCounts(anchors, anchor.anchor, level)) {
+        found.places.push_back({rule.reach, rule.role, level});
+      }
+    }
+  }
+}
+
+// A spelling of the start: its names top first, and the text of the folder at each.
+struct Spelling {
+  std::vector<std::string> names;
+  std::vector<std::string> folders;  // folders[i] is the folder names[i] names
+  bool isChain = false;
+};
+
+Spelling spellingOf(const std::string& text, std::string_view separators) {
+  Spelling spelling{text::namesSeparatedBy(text, separators), {}, false};
+  spelling.folders.resize(spelling.names.size());
+  std::optional<std::string> folder = text;
+  for (std::size_t i = spelling.names.size(); i-- > 0 && folder; folder = text::parentByText(*folder)) spelling.folders[i] = *folder;
+  return spelling;
+}
+
+constexpr Entry kCommonEntry[] = {{kCommonName, EntryKind::folder}};
+
+// The level a folder of the chain has by its identity; none when it is on no folder of it.
+std::optional<std::size_t> levelByIdentity(const FolderChain& chain, const std::optional<FolderIdentity>& identity) {
+  for (std::size_t at = 0; identity && at < chain.folders.size(); ++at) {
+    if (chain.folders[at].identity == identity) return at;
+  }
+  return std::nullopt;
+}
+
+// Where the start lies below the nearest steamapps of a spelling that holds common: by the
+// spelling's text, or where the folders' identities are known, by identity alone.
+std::optional<SteamPlace> steamPlaceIn(const FolderChain& chain, const Spelling& spelling, const FolderLookups& lookups,
+                                       std::optional<Undecided>& undone) {
+  const auto isLibrary = [&](std::size_t i) {
+    const Answer<bool> holds = lookups.contents->holds(spelling.folders[i], kCommonEntry, true);
+    if (!holds.known() && !undone) undone = Undecided{Role::steamapps, spelling.folders[i] + ": " + holds.failure()};
+    return holds.value() != false;  // one that cannot be told is taken for a library
+  };
+  const std::optional<std::size_t> at = nearestLibrary(spelling.names, isLibrary);
+  if (!at) return std::nullopt;
+  std::size_t depth = spelling.names.size() - 1 - *at;
+  std::string_view next = depth ? std::string_view(spelling.names[*at + 1]) : std::string_view();
+  const std::string& steamapps = spelling.folders[*at];
+  if (!spelling.isChain && lookups.identifier) {
+    if (const std::optional<FolderIdentity> identity = lookups.identifier->identify(steamapps)) {
+      std::optional<std::size_t> level = levelByIdentity(chain, identity);
+      if (level) {
+        depth = *level;
+        next = depth ? std::string_view(chain.names[chain.names.size() - depth]) : std::string_view();
+      } else if ((level = levelByIdentity(chain, lookups.identifier->identify(text::joinedPath(steamapps, kCommonName))))) {
+        depth = *level + 1;
+        next = kCommonName;
+      } else {
+        return std::nullopt;  // the start does not lie below it: the spelling passes through a link
+      }
+    }
+  }
+  return steamPlace(depth, next);
+}
+
+void judgeSteamLibrary(const FolderChain& chain, std::string_view separators, const FolderLookups& lookups,
+                       RuleFindings& found, std::optional<Undecided>& undone) {
+  if (!lookups.contents) return;
+  for (std::size_t spelled = 0; spelled <= chain.alsoKnownAs.size(); ++spelled) {
+    Spelling spelling = spellingOf(spelled ? chain.alsoKnownAs[spelled - 1] : chain.folders[0].path, separators);
+    spelling.isChain = spelled == 0;
+    const std::optional<SteamPlace> place = steamPlaceIn(chain, spelling, lookups, undone);
+    if (!place) continue;
+    if (place->areaAt) found.places.push_back({Reach::area, *place->role, *place->areaAt});
+    else if (place->role) found.role = moreTelling(found.role, place->role);
+    if (place->gameAt) found.places.push_back({Reach::gameFolder, Role::steamGames, *place->gameAt});
+  }
+}
+
+// The folder the player knows an area by: below the caller's home, from "~".
+std::string shownFolder(const FolderChain& chain, const std::vector<PlacedAnchor>& anchors, std::size_t level) {
+  if (level >= chain.folders.size()) return {};
+  const std::string& path = chain.folders[level].path;
+  for (const PlacedAnchor& anchor : anchors) {
+    if (anchor.anchor != Anchor::ownHome || !anchor.prefix.empty() || anchor.at < level) continue;
+    const std::string& home = chain.folders[anchor.at].path;
+    if (!path.starts_with(home) || path.size() <= home.size() || path[home.size()] != '/') continue;
+    std::string shown(1, '~');
+    shown.append(std::string_view(path).substr(home.size()));
+    return shown;
+  }
+  return path;
+}
+
+}  // namespace
+
+std::optional<Finding> findingOfStart(const FolderChain& chain, std::vector<PlacedAnchor> anchors,
+                                      std::string_view separators, const FolderLookups& lookups,
+                                      std::optional<Undecided>& undone) {
+  anchors = withDerivedAnchors(chain, std::move(anchors));
+  RuleFindings found;
+  matchRules(chain, anchors, found);
+  judgeSteamLibrary(chain, separators, lookups, found, undone);
+  // A folder a row names is told as what it is; one inside an area only, as the area.
+  if (found.role) return Finding{*found.role, {}};
+  const RuleFindings::Place* told = nullptr;
+  for (const RuleFindings::Place& area : found.places) {
+    // A game folder inside the area opens it; the caller's own home is no other user's.
+    if (area.reach != Reach::area || found.any(Reach::gameFolder, area.level, true)) continue;
+    if (area.role == Role::insideOtherHome && found.any(Reach::folder, area.level, false)) continue;
+    if (!told || area.role < told->role) told = &area;
+  }
+  if (!told) return std::nullopt;
+  return Finding{told->role, namesItsFolder(told->role) ? shownFolder(chain, anchors, told->level) : std::string()};
 }
 
 std::vector<std::string_view> fixedFoldersBelow(Anchor anchor) {
   std::vector<Anchor> kinds{anchor};
   for (std::size_t next = 0; next < kinds.size(); ++next) {
     for (const DerivedAnchor& rule : derivedAnchors()) {
-      if (rule.anchor == kinds[next] && rule.below.empty() &&
+      if (rule.anchor == kinds[next] && *rule.below == '\0' &&
           std::find(kinds.begin(), kinds.end(), rule.derived) == kinds.end()) {
         kinds.push_back(rule.derived);
       }

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "start_check/folder_chain.h"
+#include "start_check/folder_lookups.h"
 #include "start_check/folder_rules.h"
 #include "start_check/role.h"
+#include "start_check/verdict.h"
 
 namespace start_check {
 
@@ -44,14 +46,29 @@ std::vector<ChainText> textsOfChain(const FolderChain& chain);
 // The anchors with every anchor derived from them, each once.
 std::vector<PlacedAnchor> withDerivedAnchors(const FolderChain& chain, std::vector<PlacedAnchor> anchors);
 
-// The most telling role the rules give the start from the anchors on its chain; none when no
-// rule names it.
-std::optional<Role> roleByRules(const FolderChain& chain, const std::vector<PlacedAnchor>& anchors);
+// What the rules find of the start: the most telling role, and for an area's role the folder
+// the player knows it by ("~/.config"); where is empty for any other role.
+struct Finding {
+  Role role;
+  std::string where;
+  bool operator==(const Finding&) const = default;
+};
 
-// The most telling role of the start from the anchors on its chain, those derived from them, and
-// the Steam library rule on the names of its path (as resolved, and its other names split at
-// separators); none when nothing names it.
-std::optional<Role> roleOfStart(const FolderChain& chain, std::vector<PlacedAnchor> anchors, std::string_view separators);
+// What a look into the start's folders needs: what they hold and what they are known by. Under
+// Wine the Windows program's own system leaves both to the Linux host, which has the same folders.
+struct FolderLookups {
+  FolderContents* contents = nullptr;
+  FolderIdentifier* identifier = nullptr;
+};
+
+// The most telling finding of the start from the anchors on its chain, those derived from them,
+// the areas it lies in that no game folder inside them opens, and the Steam library it lies in
+// (judged by the nearest steamapps above it that holds common, on its path as resolved and on
+// its other names split at separators); none when nothing names it. A look-up that cannot be
+// carried out is kept in undone.
+std::optional<Finding> findingOfStart(const FolderChain& chain, std::vector<PlacedAnchor> anchors,
+                                      std::string_view separators, const FolderLookups& lookups,
+                                      std::optional<Undecided>& undone);
 
 // The folders the rules name below an anchor of that kind (and of the kinds derived from it
 // where it is) without a wildcard, such as "Documents" and ".steam/steam": a source looks each

@@ -20,6 +20,8 @@ std::string_view problemText(WineStartProblem problem) {
              "more dot)";
     case WineStartProblem::tooLongToEnter:
       return "a folder whose path is too long for Wine to start a program in";
+    case WineStartProblem::serverMountsUnknown:
+      return "cannot tell which mounts Wine's server sees";
     case WineStartProblem::lookalikeUnknown:
       return "a folder Wine may not tell apart from another one (a name on its path is not UTF-8, or a folder on it cannot "
              "be listed)";
@@ -55,10 +57,12 @@ Verdict windowsVerdict(WindowsSystem& windows) {
   if (!windows.runsUnderWine()) {
     for (PlacedAnchor& anchor : anchorsByContent(chain, windows, undone)) placed.push_back(std::move(anchor));
   }
-  const std::optional<Role> role = roleOfStart(chain, std::move(placed), "\\/");
-  if (role) {
-    Verdict verdict(*role);
-    verdict.wineStartsThere = *role == Role::windows && isOwnWindowsFolder && windows.runsUnderWine();
+  FolderLookups lookups;
+  if (!windows.runsUnderWine()) lookups = {&windows, &windows};
+  const std::optional<Finding> found = findingOfStart(chain, std::move(placed), "\\/", lookups, undone);
+  if (found) {
+    Verdict verdict(found->role, found->where);
+    verdict.wineStartsThere = found->role == Role::windows && isOwnWindowsFolder && windows.runsUnderWine();
     return verdict;
   }
   if (problem) return *problem;
@@ -79,8 +83,12 @@ std::string reasonOf(const Verdict& verdict) {
   switch (verdict.kind) {
     case Verdict::Kind::role:
       ((line += "it is ") += roleText(verdict.role)) += verdict.wineStartsThere ? kWineStartNote : "";
+      if (!verdict.where.empty()) (line += ' ') += verdict.where;
       break;
-    case Verdict::Kind::wineStartProblem: (line += "it is ") += problemText(verdict.problem); break;
+    case Verdict::Kind::wineStartProblem:
+      // The one problem that is not the folder's: what the program cannot tell.
+      (line += verdict.problem == WineStartProblem::serverMountsUnknown ? "it " : "it is ") += problemText(verdict.problem);
+      break;
     case Verdict::Kind::undecided:
       (((line += "cannot tell whether it is ") += roleText(verdict.undecided.question)) += ": ") += verdict.undecided.reason;
       break;

@@ -3,32 +3,22 @@
 #include "text/ascii_case.h"
 
 namespace start_check {
-namespace {
 
-constexpr std::string_view kCommonName = "common";
-
-// The role of the folder that lies depth levels below a steamapps folder whose first name
-// below it, on the way there, is next.
-std::optional<Role> roleBelowSteamapps(std::size_t depth, std::string_view next) {
-  using R = Role;
-  if (depth == 0) return R::steamapps;
+SteamPlace steamPlace(std::size_t depth, std::string_view next) {
+  if (depth == 0) return {Role::steamapps, std::nullopt, std::nullopt};
   const bool inCommon = text::sameInAnyCase(next, kCommonName);
-  if (depth == 1) return inCommon ? R::steamGames : R::steamappsInner;
-  if (inCommon) return std::nullopt;  // a game's folder, or a folder inside one
-  return R::steamappsInner;
+  if (depth == 1 && inCommon) return {Role::steamGames, std::nullopt, std::nullopt};
+  if (inCommon) return {std::nullopt, std::nullopt, depth - 2};  // a game's folder, or a folder inside one
+  return {Role::steamappsInner, depth - 1, std::nullopt};
 }
 
-}  // namespace
+bool isSteamappsName(std::string_view name) { return text::sameInAnyCase(name, kSteamappsName); }
 
 std::optional<Role> steamLibraryRole(const std::vector<std::string>& names) {
-  std::optional<Role> found;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!text::sameInAnyCase(names[i], kSteamappsName)) continue;
-    const std::size_t depth = names.size() - 1 - i;
-    const std::optional<Role> role = roleBelowSteamapps(depth, depth ? names[i + 1] : "");
-    if (role && (!found || *role < *found)) found = role;
-  }
-  return found;
+  const std::optional<std::size_t> at = nearestLibrary(names, [](std::size_t) { return true; });
+  if (!at) return std::nullopt;
+  const std::size_t depth = names.size() - 1 - *at;
+  return steamPlace(depth, depth ? names[*at + 1] : "").role;
 }
 
 }  // namespace start_check

@@ -28,14 +28,29 @@ std::optional<std::string> valueOf(std::string_view word) {
   return std::nullopt;  // no closing quote
 }
 
+// The home as a shell writes it: "$HOME" or "${HOME}".
+constexpr std::string_view kHomeSpellings[] = {"$HOME", "${HOME}"};
+
 std::optional<std::string> folderNamedBy(std::string_view value, std::string_view home) {
-  constexpr std::string_view kHome = "$HOME";
-  if (value == kHome) return std::string(home);
-  if (value.starts_with(kHome) && value.substr(kHome.size()).starts_with('/')) {
-    return text::joinedPath(home, value.substr(kHome.size() + 1));
+  for (const std::string_view spelled : kHomeSpellings) {
+    if (value == spelled) return std::string(home);
+    if (value.starts_with(spelled) && value.substr(spelled.size()).starts_with('/')) {
+      return text::joinedPath(home, value.substr(spelled.size() + 1));
+    }
   }
   if (value.starts_with('/')) return std::string(value);
   return std::nullopt;
+}
+
+// A line as a shell reads it: blanks, and an "export" before the name, left out.
+std::string_view assignmentIn(std::string_view line) {
+  constexpr std::string_view kExport = "export";
+  line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+  if (line.starts_with(kExport) && line.size() > kExport.size() && (line[kExport.size()] == ' ' || line[kExport.size()] == '\t')) {
+    line.remove_prefix(kExport.size());
+    line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+  }
+  return line;
 }
 
 }  // namespace
@@ -43,7 +58,7 @@ std::optional<std::string> folderNamedBy(std::string_view value, std::string_vie
 std::vector<std::string> userFoldersIn(std::string_view userDirsText, std::string_view home) {
   std::vector<std::string> found;
   for (std::string_view line : text::linesOf(userDirsText)) {
-    line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+    line = assignmentIn(line);
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
     if (std::find(std::begin(kUserFolderKeys), std::end(kUserFolderKeys), line.substr(0, equals)) ==

@@ -12,6 +12,7 @@ enum class WineStartProblem {
   lookalike,                 // a folder on its path has a sibling Wine names alike ("game" and "game.")
   lookalikeUnknown,          // whether it has cannot be told (a name that is not UTF-8, a folder not listable)
   tooLongToEnter,            // Wine could not enter the Linux folder (its Windows path too long) and started elsewhere
+  serverMountsUnknown,       // whether Wine's server sees the program's mounts, and which, cannot be told
 };
 
 // A check that could not be carried out: whether the start is a folder of this role cannot be
@@ -29,13 +30,14 @@ struct Verdict {
   enum class Kind { sweep, undecided, wineStartProblem, role };
 
   Verdict() = default;
-  Verdict(Role found) : kind(Kind::role), role(found) {}
+  Verdict(Role found, std::string folder = {}) : kind(Kind::role), role(found), where(std::move(folder)) {}
   Verdict(WineStartProblem found) : kind(Kind::wineStartProblem), problem(found) {}
   Verdict(Undecided found) : kind(Kind::undecided), undecided(std::move(found)) {}
   bool operator==(const Verdict&) const = default;
 
   Kind kind = Kind::sweep;
   Role role = Role::fileSystemRoot;  // for a role
+  std::string where;                 // for an area's role: the folder the player knows the area by
   WineStartProblem problem = WineStartProblem::notWhereTheProcessStands;  // for a problem
   Undecided undecided{};             // for a check not carried out
   // Under Wine, the Windows folder of the prefix the program runs in, where Wine starts a

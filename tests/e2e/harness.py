@@ -203,15 +203,17 @@ class MountNamespace:
         if done.status != 0:
             self.test.skipTest("mount " + " ".join(words) + " is not permitted here: " + done.stderr.decode(errors="replace").strip())
 
-    def mount_fresh_ext4(self, folder, *features):
+    def mount_fresh_ext4(self, folder, *features, inode_size=None):
         """Makes a fresh 8 MiB ext4 image beside folder, with the mke2fs features given (as
-        "^filetype" or "^has_journal"), and mounts it on folder inside the namespace."""
+        "^filetype" or "^has_journal") and inodes of inode_size bytes (128 keeps times to the
+        second), and mounts it on folder inside the namespace."""
         if not shutil.which("mke2fs"):
             self.test.skipTest("no mke2fs on this machine")
         image = folder + ".img"
         with open(image, "wb") as f:
             f.truncate(8 << 20)
-        made = subprocess.run(["mke2fs", "-q", "-t", "ext4"] + (["-O", ",".join(features)] if features else []) + [image],
+        made = subprocess.run(["mke2fs", "-q", "-t", "ext4"] + (["-O", ",".join(features)] if features else []) +
+                              (["-I", str(inode_size)] if inode_size else []) + [image],
                               capture_output=True)
         self.test.assertEqual(made.returncode, 0, made.stderr)
         os.makedirs(folder, exist_ok=True)
@@ -263,20 +265,22 @@ class OwnWineServer:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)  # the server keeps what it is given
         test.addCleanup(self.stop)
 
-    def command(self, words, wd=None):
-        return self.within.command(words, wd) if self.within else list(words)
+    def command(self, words, wd=None, within=True):
+        return self.within.command(words, wd) if self.within and within else list(words)
 
-    def invocation(self, words, cwd, env=None):
-        """The command line, folder and environment that start words in cwd under this server."""
+    def invocation(self, words, cwd, env=None, within=True):
+        """The command line, folder and environment that start words in cwd under this server
+        (inside its namespace, or, within False, in the test's own while the server stays there)."""
         environment = dict(os.environ, WINEPREFIX=self.prefix)
         environment.pop("BASH_COMP_DEBUG_FILE", None)
         environment.update(env or {})
-        args = self.command(command(words[0], words[1:]), wd=cwd if self.within else None)
-        return args, None if self.within else cwd, environment
+        inside = self.within and within
+        args = self.command(command(words[0], words[1:]), wd=cwd if inside else None, within=within)
+        return args, None if inside else cwd, environment
 
-    def run(self, words, cwd, env=None):
+    def run(self, words, cwd, env=None, within=True):
         """Runs words (the program and its words, or another Windows program) under this server."""
-        args, folder, environment = self.invocation(words, cwd, env)
+        args, folder, environment = self.invocation(words, cwd, env, within)
 
         def run_once():
             # Files, not pipes: the services Wine starts with a fresh server keep what they are

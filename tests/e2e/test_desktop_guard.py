@@ -119,6 +119,13 @@ class LinuxDesktopUnderWine(TreeTestCase):
             ("the program's path, on a terminal",
              lambda game: run_on_terminal([], game, ALL_STREAMS)[0]),
             ("Wine's cmd", lambda game: self.wine(["cmd", "/c", "tarnSweep.exe"], game).returncode),
+            # cmd's start gives the program a console of its own and waits in cmd's: cmd, a
+            # console program, started it, as an uninstaller's script does.
+            ("cmd's start /wait /d, elsewhere", lambda game: self.wine(
+                ["cmd", "/c", "start", "/wait", "/d", windows_path(game), windows_path(os.path.join(game, "tarnSweep.exe"))],
+                self.folder("elsewhere")).returncode),
+            ("cmd's start /wait /unix", lambda game: self.wine(
+                ["cmd", "/c", "start", "/wait", "/unix", os.path.join(game, "tarnSweep.exe")], self.folder("elsewhere")).returncode),
         ]
         for what, start in starts:
             with self.subTest(what):

@@ -12,6 +12,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import unittest
 
 from harness import (HELPERS, ON_WINDOWS, PROGRAM, SANITIZED, MountNamespace, OwnWineServer, Result, TreeTestCase, make_tree,
@@ -36,6 +37,11 @@ PROGRAM_FILES = "a Program Files folder"
 PROFILES = "the folder of user profiles"
 A_HOME = "a user's home folder"
 ABOVE_HOMES = "above a user's home folder"
+HIDDEN = "inside your hidden settings folder "
+PROGRAMS = "a folder of your programs (on PATH)"
+IN_HOME = "inside the home folder of another user "
+SYSTEM = "inside the system's folders"
+MOUNT = "the root of a mounted file system"
 
 # A folder is written from where it lies: "~/" the player's home, "T/" the temporary folder,
 # "/" the Linux host's root (/media and /run are bound to folders of the temporary folder), and
@@ -71,8 +77,6 @@ REFUSED = [
     (WINE + "/Games", LAUNCHER),
     (WINE + "/GOG Games", LAUNCHER),
     (WINE + "/users/player/Games", LAUNCHER),
-    # A Proton prefix's Program Files is the library's, not a game's.
-    (PROTON + "/drive_c/Program Files/Game", IN_LIBRARY),
     # Saves, and Steam's own settings and logs.
     ("~/.local/share/Steam/userdata", SAVES),
     ("~/.local/share/Steam/userdata/1234/440/remote", SAVES),
@@ -106,7 +110,7 @@ REFUSED = [
     ("~/snap", SANDBOXED),
     ("~/snap/steam", SANDBOXED),
     ("~/snap/steam/common", SANDBOXED),
-    ("~/snap/steam/common/.local/share/Steam", LIBRARY),
+    ("~/snap/steam/common/.local/share/Steam", STEAM),  # a sandboxed home is a home
     # The trash, and the folders user-dirs.dirs names besides the usual ones.
     ("~/.local/share/Trash", TRASH),
     ("~/.local/share/Trash/files", TRASH),
@@ -128,6 +132,45 @@ REFUSED = [
     ("C:/Games", LAUNCHER),
     ("C:/GOG Games", LAUNCHER),
     ("C:/users/{profile}/Games", LAUNCHER),
+    # Areas: a folder and everything below it, but the game folders inside it.
+    ("~/.ssh", HIDDEN + "~/.ssh"),
+    ("~/.config/itch", HIDDEN + "~/.config"),
+    ("~/.config/itch/apps", HIDDEN + "~/.config"),
+    ("~/.config/heroic", HIDDEN + "~/.config"),
+    ("~/.config/unity3d/Studio/Game", HIDDEN + "~/.config"),
+    ("~/.local/share/lutris/runners/wine", HIDDEN + "~/.local"),
+    ("~/.local/share/bottles/bottles", HIDDEN + "~/.local"),
+    ("~/.local/share/wineprefixes", HIDDEN + "~/.local"),
+    ("~/.local/share/flatpak/app", HIDDEN + "~/.local"),
+    ("~/.local/share/Paradox Interactive/Stellaris", HIDDEN + "~/.local"),
+    ("~/.steam/bin32", HIDDEN + "~/.steam"),
+    ("~/bin", PROGRAMS),
+    ("~/.local/bin", PROGRAMS),
+    ("~/.local/share/Steam/ubuntu12_32", STEAM),
+    ("~/.local/share/Steam/steamrt64", STEAM),
+    ("~/.local/share/Steam/appcache", STEAM),
+    ("~/.local/share/Steam/compatibilitytools.d/GE-Proton", STEAM),
+    (FLATPAK + "/.steam", STEAM),
+    ("~/snap/steam/current", SANDBOXED),
+    ("~/snap/steam/123", SANDBOXED),
+    ("~/snap/steam/common/.local/share", DATA),
+    ("~/Games/Heroic/Prefixes/default", PREFIX),
+    ("~/Documents/My Games/Skyrim", SAVES),
+    (WINE + "/users/steamuser/AppData/Roaming/Studio", DATA),
+    ("T/srv/homes/staff/alice/.ssh", IN_HOME + "T/srv/homes/staff/alice"),
+    ("/mnt/games", MOUNT),
+    ("/mnt/games/Games", LAUNCHER),
+    ("/run/media/deck/SD1/Games", LAUNCHER),
+    ("/run/user/1000", SYSTEM),
+    ("~/Docs2", PERSONAL),  # user-dirs.dirs as shells write it
+    ("~/Tunes", PERSONAL),
+    # Under Wine: AppData, ProgramData and a profile no record names, with everything below.
+    ("C:/users/{profile}/AppData/Local/Studio/Game", DATA),
+    ("C:/users/{profile}/AppData/LocalLow/Studio/Game", DATA),
+    ("C:/users/{profile}/AppData/Roaming/Studio/Game/profiles", DATA),
+    ("C:/ProgramData/Studio", DATA),
+    ("C:/users/tarnsweep-e2e-other", A_HOME),
+    ("C:/users/tarnsweep-e2e-other/Game", IN_HOME + "C:\\users\\tarnsweep-e2e-other"),
 ]
 
 def only_home(home):
@@ -153,15 +196,32 @@ GAMES = [
     WINE + "/Program Files/Game",
     WINE + "/Games/Game",
     "T/servers/dedicated",  # a dedicated server: its steamapps holds no common
+    PROTON + "/drive_c/Program Files/Game",  # a game installed through Proton, in its prefix
     "C:/Games/Game",
     "C:/GOG Games/Game",
+    # The game folders inside areas.
+    "~/.config/itch/apps/Game",
+    "~/.local/share/wineprefixes/p/drive_c/Program Files/Game",
+    "~/.local/share/bottles/bottles/b/drive_c/Program Files (x86)/Game",
+    "~/Games/Heroic/Prefixes/default/drive_c/Games/Game",
+    "C:/users/{profile}/AppData/Local/Programs/Game",
+    # Named like a library's folders but none: a drive's label, a folder of libraries, a backup
+    # with no common folder, a server in a folder of that name, a server with its own settings.
+    "/run/media/deck/SteamApps/steamapps/common/Game",
+    "/mnt/steamapps/SteamLibrary/steamapps/common/Game",
+    "/mnt/backup/SteamApps/Game",
+    "~/steamapps/valheim-server",
+    "~/servers/valheim",
 ]
 
 # Folders that hold more than the fixture: what makes them what they are (no sweep removes it).
 CONTENT = ["T/prefixes/other/system.reg", "~/Games/Heroic/Prefixes/Game/system.reg",
            "~/Games/Heroic/Prefixes/Game/drive_c/windows/win.ini", PROTON + "/system.reg",
-           "T/servers/dedicated/steamapps/appmanifest_1.acf"]
-PLAYER_DIRS = 'XDG_TEMPLATES_DIR="$HOME/Vorlagen"\nXDG_PUBLICSHARE_DIR="$HOME/Shared"\n'
+           "T/servers/dedicated/steamapps/appmanifest_1.acf", "~/.local/share/wineprefixes/p/system.reg",
+           "~/.local/share/bottles/bottles/b/system.reg", "~/servers/valheim/steamapps/appmanifest_1.acf",
+           "~/servers/valheim/config/server.cfg", "~/servers/valheim/UserData/server.cfg"]
+PLAYER_DIRS = ('XDG_TEMPLATES_DIR="$HOME/Vorlagen"\nXDG_PUBLICSHARE_DIR="$HOME/Shared"\n'
+               'export XDG_MUSIC_DIR="${HOME}/Docs2"\nXDG_VIDEOS_DIR=$HOME/Tunes\n')
 
 
 class RefusalTable(TreeTestCase):
@@ -170,14 +230,19 @@ class RefusalTable(TreeTestCase):
         self.namespace = MountNamespace(self, for_wine=True)
         self.home = os.path.join(self.tmp, "home", "player")
         self.elsewhere = home_elsewhere(self)  # what HOME names
-        for folder in [row for row, _ in REFUSED] + GAMES + ["/media", "/run", "T/prefixes/other/drive_c"]:
+        for folder in [row for row, _ in REFUSED] + GAMES + ["/media", "/run", "/mnt", "T/prefixes/other/drive_c"]:
             if not folder.startswith("C:"):
                 make_tree(self.seen_here(folder), FIXTURE)
         make_tree(self.tmp, [self.seen_here(path)[len(self.tmp) + 1:] for path in CONTENT])
         write_text(os.path.join(self.home, ".config", "user-dirs.dirs"), PLAYER_DIRS)
         mount_password_file(self, self.namespace, "root:x:0:0:root:%s:/bin/sh\nalice:x:1001:1001::%s:/bin/sh\n"
-                            % (self.home, self.seen_here("T/srv/homes/staff/alice")))
-        for system in ("/media", "/run"):
+                            "gamer:x:1002:1002::%s:/bin/sh\n"
+                            % (self.home, self.seen_here("T/srv/homes/staff/alice"), self.seen_here("T/srv/homes/staff/gamer")))
+        # The player behind root keeps Downloads outside the home: only their settings name it.
+        write_text(os.path.join(self.seen_here("T/srv/homes/staff/gamer"), ".config", "user-dirs.dirs"),
+                   'XDG_DOWNLOAD_DIR="%s"\n' % self.seen_here("T/gamer-downloads"))
+        make_tree(self.seen_here("T/gamer-downloads"), FIXTURE)
+        for system in ("/media", "/run", "/mnt"):
             self.namespace.mount("--bind", self.seen_here(system), system)
         self.server = OwnWineServer(self, within=self.namespace) if ON_WINDOWS else None
 
@@ -197,10 +262,12 @@ class RefusalTable(TreeTestCase):
         start = folder if folder.startswith("/") else self.seen_here(folder)
         return start, "Z:" + start.replace("/", "\\") if ON_WINDOWS else start
 
-    def sweep_in(self, start):
+    def sweep_in(self, start, env=None):
+        env = {"HOME": self.elsewhere, **(env or {})}
         if self.server:
-            return self.server.run([PROGRAM], cwd=start, env={"HOME": self.elsewhere})
-        return self.namespace.run(only_home(self.elsewhere) + [PROGRAM], wd=start)
+            return self.server.run([PROGRAM], cwd=start, env=env)
+        return self.namespace.run(only_home(self.elsewhere) + ["%s=%s" % pair for pair in env.items()] + [PROGRAM],
+                                  wd=start)
 
     def made_for_the_test(self, folder, files):
         """The folder on the Windows program's drive with files to remove in it, made for this
@@ -227,8 +294,18 @@ class RefusalTable(TreeTestCase):
                 else:
                     compared, look = self.tmp, snapshot
                 before = look(compared)
+                role = role.replace("T/", self.tmp + "/")
                 self.assertEqual(self.sweep_in(start), Result(1, b"", refusal(shown, role)))
                 self.assertEqual(look(compared), before)
+
+    def test_the_player_behind_root_is_the_caller_however_root_was_reached(self):
+        downloads = self.seen_here("T/gamer-downloads")
+        shown = self.start_and_shown("T/gamer-downloads")[1]
+        for way in ({"SUDO_UID": "1002"}, {"PKEXEC_UID": "1002"}, {"DOAS_USER": "gamer"}):
+            with self.subTest(way=way):
+                before = snapshot(self.tmp)
+                self.assertEqual(self.sweep_in(downloads, way), Result(1, b"", refusal(shown, PERSONAL)))
+                self.assertEqual(snapshot(self.tmp), before)
 
     def test_every_kind_of_game_folder_is_swept_exactly(self):
         for folder in here(GAMES):
@@ -302,6 +379,28 @@ class FailClosed(TreeTestCase):
         for start, role, env in cases:
             with self.subTest(start=start):
                 self.assertRefused(start, role, four, env, or_cannot_tell=True)
+
+    def test_a_link_that_cannot_be_read_and_a_password_file_that_is_no_file_refuse(self):
+        # alice's home is a link in the folder of homes; the start is where it leads.
+        target = self.folder("data/alice")
+        os.rmdir(self.alice)
+        os.symlink(target, self.alice)
+        make_tree(target, FIXTURE)
+        mount_password_file(self, self.namespace, self.players + "alice:x:1001:1001::%s:/bin/sh\n" % self.alice)
+        self.assertRefused(target, A_HOME)
+        # The sanitizers' runtime reads its own name through readlink, and warns on stderr.
+        for calls in () if SANITIZED else ("readlink=EPERM,readlinkat=EPERM", "readlink,readlinkat"):
+            with self.subTest(refused=calls):
+                self.assertRefused(target, A_HOME, self.refusing(calls), or_cannot_tell=True)
+        # A folder cannot be bound over a file: a FIFO stands for every password file that is
+        # none (the same branch reads both).
+        fifo = os.path.join(tempfile.mkdtemp(prefix="tarnsweep-e2e-passwd-"), "passwd")  # outside what is compared
+        self.addCleanup(remove_tree, os.path.dirname(fifo))
+        os.mkfifo(fifo)
+        self.namespace.mount("--bind", fifo, "/etc/passwd")
+        game = self.folder("games/Game")
+        make_tree(game, FIXTURE)
+        self.assertRefused(game, A_HOME, or_cannot_tell=True)
 
     def test_a_share_that_does_not_answer_does_not_hold_up_a_start_elsewhere(self):
         share = self.folder("share")

@@ -11,12 +11,13 @@ import re
 import shutil
 import stat
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 import unittest
 
-from harness import (ON_WINDOWS, PROGRAM, RUNNER, SANITIZED, MountNamespace, OwnWineServer, Result, TreeTestCase,
+from harness import (HELPERS, ON_WINDOWS, PROGRAM, RUNNER, SANITIZED, MountNamespace, OwnWineServer, Result, TreeTestCase,
                      make_tree, once_more_if_wine_failed_to_start, remove_tree, snapshot, write)
 
 FIXTURE = ["a.log", "README", "keep.exe", "sub/b.dat", "sub/keep.txt"]
@@ -253,7 +254,8 @@ def home_elsewhere(test):
 
 def wine_profile_name(test):
     """The one user profile of the test prefix."""
-    names = [n for n in os.listdir(os.path.join(os.environ["WINEPREFIX"], "drive_c", "users")) if n != "Public"]
+    names = [n for n in os.listdir(os.path.join(os.environ["WINEPREFIX"], "drive_c", "users"))
+             if n != "Public" and not n.startswith("tarnsweep-e2e-")]  # a test's own folders are no profiles
     test.assertEqual(len(names), 1, names)
     return names[0]
 
@@ -267,7 +269,9 @@ class LinuxRoot(TreeTestCase):
     OS_FOLDERS = ["/etc", "/usr", "/var", "/tmp", "/opt", "/srv", "/mnt", "/usr/bin", "/usr/lib", "/usr/share",
                   "/usr/local", "/usr/games", "/usr/local/bin", "/usr/local/games", "/var/lib", "/var/log",
                   "/usr/share/games"]
-    GAMES = ["/opt/G", "/usr/share/games/G", "/usr/local/games/G", "/usr/games/G", "/home/player/Games/G"]
+    GAMES = ["/opt/G", "/home/player/Games/G", "/srv/G"]
+    # A package's game lies among the system's folders: its data files are the package's.
+    PACKAGED_GAMES = ["/usr/share/games/G", "/usr/local/games/G", "/usr/games/G"]
 
     def setUp(self):
         super().setUp()
@@ -286,7 +290,7 @@ class LinuxRoot(TreeTestCase):
         write_text(os.path.join(self.tmp, "etc", "passwd"),
                    "root:x:0:0::/home/player:/bin/sh\ncolord:x:101:101::/var/lib/colord:/usr/sbin/nologin\n")
         for folder in ["/", "/home", "/home/player", "/home/player/Documents", "/opt/G2", "/opt/G3", "/opt/R"] + \
-                self.OS_FOLDERS + self.GAMES:
+                self.OS_FOLDERS + self.GAMES + self.PACKAGED_GAMES:
             make_tree(self.inside(folder), FIXTURE)
         os.symlink("usr/bin", os.path.join(self.tmp, "bin"))  # merged /usr
         for point in ("/media/usb", "/mnt/part", "/srv/handed", "/srv/fromusb", "/game", "/run"):
@@ -350,7 +354,8 @@ class LinuxRoot(TreeTestCase):
             ("/mnt/part", "/mnt/part", "the root of a mounted file system"),
             ("/run", "/run", os_folder),  # bound, but under a name of the system's own
             ("/media", "/media", "the folder removable drives are mounted in"),
-        ] + [(folder, folder, os_folder) for folder in self.OS_FOLDERS])
+        ] + [(folder, folder, os_folder) for folder in self.OS_FOLDERS] +
+            [(folder, folder, "inside the system's folders") for folder in self.PACKAGED_GAMES])
         self.assertEqual(os.listdir(self.inside("/proc")), [])
 
     def test_a_game_below_them_and_a_folder_handed_in_by_a_bind_mount_are_swept(self):
@@ -427,14 +432,16 @@ class WindowsFolders(TreeTestCase):
                     os.remove(sentinel)
 
     def spare_drive(self):
-        """A drive letter mapped to a fresh temporary folder, unmapped when the test ends."""
+        """A drive letter mapped to a fresh temporary folder, as a player's drive settings map
+        it (Wine's mount manager then knows it), unmapped when the test ends."""
         devices = os.path.join(os.environ["WINEPREFIX"], "dosdevices")
         for letter in "rstuvwxy":
             link = os.path.join(devices, letter + ":")
             if not os.path.lexists(link):
                 root = self.folder("drive-" + letter)
-                os.symlink(root, link)
-                self.addCleanup(os.remove, link)
+                self.assertEqual(completed([RUNNER, HELPERS["map_drive"], letter, root], self.tmp)[0], 0)
+                self.addCleanup(completed, [RUNNER, HELPERS["map_drive"], letter], self.tmp)
+                self.assertEqual(os.readlink(link), root)
                 return letter.upper() + ":\\", root
         self.skipTest("no spare drive letter in the prefix")
 
@@ -524,17 +531,30 @@ class WindowsFolders(TreeTestCase):
             (("users", profile, "AppData", "Local"), settings),
             (("users", profile, "AppData", "LocalLow"), settings),
             (("users", profile, "AppData", "Roaming"), settings),
+            # AppData, Documents and a profile not the caller's, with everything below.
+            (("users", profile, "AppData", "Local", "Studio", "Game"), settings),
+            (("users", profile, "AppData", "LocalLow", "Studio", "Game"), settings),
+            (("users", profile, "AppData", "Roaming", "Studio", "Game", "profiles"), settings),
+            (("users", profile, "Documents", "Studio", "Game"), personal),
+            (("users", profile, "Documents", "Paradox Interactive", "Stellaris"), personal),
+            (("ProgramData", "Studio"), settings),
+            (("users", "Public", "Documents", "Studio"), personal),
+            (("users", "tarnsweep-e2e-other"), "a user's home folder"),  # a folder of profiles' no record names
+            (("users", "tarnsweep-e2e-other", "Game"), "inside the home folder of another user C:\\users\\tarnsweep-e2e-other"),
             (("ProgramData",), settings),
             (("users", "Public"), "a user's home folder"),
         ]
         cases += [(("users", "Public", name), personal) for name in PROFILE_LINKS]
+        # The studios' folders are made first, so that each goes with everything below it.
+        for names in (("AppData", "Local", "Studio"), ("AppData", "LocalLow", "Studio"), ("AppData", "Roaming", "Studio"),
+                      ("Documents", "Studio"), ("Documents", "Paradox Interactive"), ("AppData", "Local", "Programs")):
+            self.made_for_the_test("users", profile, *names)
         for names, reason in cases:
             shown = "C:\\" + "\\".join(names)
             with self.subTest(folder=shown):
                 self.made_for_the_test(*names)
                 self.assertRefusedUntouched(self.prefix_folder(*names), refusal(shown, reason))
-        for names in [("users", profile, "Desktop", "Game"), ("users", profile, "AppData", "Local", "Game"),
-                      ("users", "Public", "Documents", "Game")]:
+        for names in [("users", profile, "Desktop", "Game"), ("users", profile, "AppData", "Local", "Programs", "Game")]:
             with self.subTest(game="\\".join(names)):
                 game = self.made_for_the_test(*names)
                 make_tree(game, FIXTURE)
@@ -574,18 +594,46 @@ class WindowsFolders(TreeTestCase):
         cases = [("Docs", "a personal folder such as Desktop or Documents"),
                  ("Docs/My Games", "a folder of saved games"),
                  ("Docs/My Games/Game", "a folder of saved games"),
-                 ("Other", "a user's home folder")]
+                 ("Other", "a user's home folder"),
+                 ("Docs/Game", "a personal folder such as Desktop or Documents")]  # Documents with all below
         for folder, reason in cases:
             with self.subTest(folder=folder):
                 path = os.path.join(root, folder)
                 os.makedirs(path)
                 self.assertRefusedUntouched(path, refusal(letter + folder.replace("/", "\\"), reason))
-        for folder in ("Docs/Game", "Other/Games/Game"):
+        for folder in ("Other/Games/Game",):
             with self.subTest(game=folder):
                 game = os.path.join(root, folder)
                 make_tree(game, FIXTURE)
                 self.assertEqual(self.run_in(game), (0, b"", b""))
                 self.assertEqual(sorted(snapshot(game)), SWEPT)
+
+    def test_a_programs_recorded_folder_in_appdata_is_swept_and_no_record_opens_more(self):
+        profile = wine_profile_name(self)
+        local = "C:\\users\\%s\\AppData\\Local" % profile
+        settings = "a folder of application settings and data"
+        uninstall = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+        # A studio's own uninstaller records its per-user install; a wrong record names all of Local.
+        for key, folder in (("TarnsweepE2eGame", local + "\\Studio\\Game"), ("TarnsweepE2eWrong", local)):
+            self.addCleanup(completed, [RUNNER, "reg", "delete", uninstall + key, "/f"], self.tmp)
+            self.registry_value(uninstall + key, "InstallLocation", "REG_SZ", folder)
+        self.made_for_the_test("users", profile, "AppData", "Local", "Studio")  # taken away with all below
+        other = self.made_for_the_test("users", profile, "AppData", "Local", "Studio", "Other")
+        self.assertRefusedUntouched(other, refusal(local + "\\Studio\\Other", settings))
+        game = self.made_for_the_test("users", profile, "AppData", "Local", "Studio", "Game")
+        make_tree(game, FIXTURE)
+        self.assertEqual(self.run_in(game), (0, b"", b""))
+        self.assertEqual(sorted(snapshot(game)), SWEPT)
+
+    def test_a_folder_on_path_is_refused_with_everything_below(self):
+        self.made_for_the_test("tarnsweep-e2e-tools")  # taken away with all below
+        tools = self.made_for_the_test("tarnsweep-e2e-tools", "bin", "sub")
+        on_path = lambda cwd: completed([RUNNER, PROGRAM], cwd, env={"WINEPATH": "C:\\tarnsweep-e2e-tools\\bin"})
+        self.assertRefusedUntouched(tools, refusal("C:\\tarnsweep-e2e-tools\\bin\\sub",
+                                                   "a folder of your programs (on PATH)"), run=on_path)
+        make_tree(tools, FIXTURE)
+        self.assertEqual(self.run_in(tools), (0, b"", b""))  # off PATH, it is a folder like any other
+        self.assertEqual(sorted(snapshot(tools)), SWEPT)
 
     def test_another_spelling_is_refused_all_the_same(self):
         if " " in PROGRAM:
@@ -773,6 +821,35 @@ class LinuxHostHomesUnderWine(TreeTestCase):
                                    [(game, game)])
 
 
+    def test_on_whole_second_times_a_home_given_its_times_back_is_judged_by_identity(self):
+        # A file system that keeps times to the second: the home's times are flipped between
+        # two values all along, each flip within one second of the last, so a status read
+        # between two flips reads as before once flipped back. Each start is still refused.
+        namespace = MountNamespace(self, for_wine=True)
+        drive = self.folder("coarse")
+        namespace.mount_fresh_ext4(drive, inode_size=128)
+        home = os.path.join(drive, "home")
+        flip = ("import os, sys\nfor folder in sys.argv[1:]:\n    os.makedirs(folder, exist_ok=True)\n"
+                "while True:\n    os.utime(sys.argv[1], (1e9, 1e9))\n    os.utime(sys.argv[1], (2e9, 2e9))\n")
+        games = os.path.join(home, "Games", "Game")
+        flipper = subprocess.Popen(namespace.command([sys.executable, "-c", flip, home, games]),
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.addCleanup(flipper.wait)
+        self.addCleanup(flipper.kill)
+        mount_password_file(self, namespace, "nobody:x:65534:65534::/nonexistent:/usr/sbin/nologin\n")
+        server = OwnWineServer(self, within=namespace)
+        env = {"HOME": home}
+        server.run(["cmd", "/c", "exit"], cwd=self.tmp, env=env)  # the session starts before any start is judged
+        times = namespace.run([sys.executable, "-c", "import os, sys; print(os.stat(sys.argv[1]).st_ctime_ns)", home])
+        self.assertEqual(int(times.stdout) % 10**9, 0, "the file system keeps times finer than a second")
+        for attempt in range(30):
+            with self.subTest(attempt=attempt):
+                self.assertEqual(server.run([PROGRAM], cwd=home, env=env), Result(1, b"", refusal(on_z(home), "your home folder")))
+        if flipper.poll() is not None:
+            self.fail("the times stopped flipping: %s" % flipper.stderr.read().decode(errors="replace"))
+        self.assertEqual(server.run([PROGRAM], cwd=games, env=env), Result(0, b"", b""))
+
+
 class Churn:
     """Makes and removes a file in each of folders, all along, while it is entered: each
     folder's times move at every tick of the host's clock. A failure to do so fails the test."""
@@ -840,13 +917,15 @@ class LinuxSystemFoldersUnderWine(TreeTestCase):
             (games_again, on_z(games_again), os_folder),
             (usb, on_z(usb), "the root of a drive"),
             (usb + "/again", on_z(usb + "/again"), "the root of a drive"),  # Wine names it so
+            # A package's game lies among the system's folders, wherever they are bound.
+            ("/usr/local/games/G", "Z:\\usr\\local\\games\\G", "inside the system's folders"),
+            (games_again + "/G2", on_z(games_again + "/G2"), "inside the system's folders"),
         ]:
             with self.subTest(folder=cwd):
                 before = namespace.snapshot(self.tmp)
                 self.assertEqual(server.run([PROGRAM], cwd=cwd), Result(1, b"", refusal(shown, reason)))
                 self.assertEqual(namespace.snapshot(self.tmp), before)
-        for game, seen_here in [("/opt/G", opt + "/G"), ("/usr/local/games/G", local + "/games/G"),
-                                (usb + "/Games/G", usb + "/Games/G"), (games_again + "/G2", local + "/games/G2")]:
+        for game, seen_here in [("/opt/G", opt + "/G"), (usb + "/Games/G", usb + "/Games/G")]:
             with self.subTest(game=game):
                 self.assertEqual(server.run([PROGRAM], cwd=game), Result(0, b"", b""))
                 self.assertEqual(sorted(namespace.snapshot(seen_here)), SWEPT)

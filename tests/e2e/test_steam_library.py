@@ -22,6 +22,11 @@ def shown(path):
     return "Z:" + path.replace("/", "\\") if ON_WINDOWS else path
 
 
+def windows_program():
+    """The program's Windows path, as cmd starts it."""
+    return "Z:" + os.path.abspath(PROGRAM).replace("/", "\\")
+
+
 def refusal(path, reason):
     return ("Error: refusing to sweep %s: it is %s\n" % (shown(path), reason)).encode()
 
@@ -97,6 +102,26 @@ class SteamLibrary(TreeTestCase):
         self.assertEqual(run(cwd=game, env={"PWD": os.path.join(self.library, "steamapps", "common")}).status, 0)
         self.assertEqual(sorted(snapshot(game)), ["keep.exe"])
 
+    def test_a_game_entered_through_a_link_named_steamapps_into_common_is_swept(self):
+        # PWD reads "~/steamapps/Game", where ~/steamapps leads to the library's common: the
+        # folders on that path are known by identity, and so the start is judged where it is.
+        link = os.path.join(self.tmp, "steamapps")
+        os.symlink(os.path.join(self.library, "steamapps", "common"), link)
+        entered = os.path.join(link, "Game")
+        self.assertEqual(run(cwd=entered, env={"PWD": entered}).status, 0)
+        self.assertEqual(sorted(snapshot(os.path.join(self.library, "steamapps", "common", "Game"))), ["keep.exe"])
+        # Its common, entered through the link, is refused all the same.
+        self.assertRefusedUntouched(link, "the folder of every game in a Steam library", env={"PWD": link})
+
+    def test_a_folder_named_like_a_library_is_none(self):
+        # A drive labelled SteamApps, a backup copy without common, a server in such a folder.
+        for folder in ("SteamApps/steamapps/common/Game", "backup/SteamApps/Game", "steamapps/server"):
+            with self.subTest(folder=folder):
+                path = os.path.join(self.tmp, "elsewhere", *folder.split("/"))
+                make_tree(path, CONTENTS)
+                self.assertEqual(run(cwd=path).status, 0)
+                self.assertEqual(sorted(snapshot(path)), ["keep.exe"])
+
     @unittest.skipUnless(ON_WINDOWS, "drive letters are Wine's")
     def test_under_wine_a_drive_letter_mapped_into_the_library_hides_nothing(self):
         # Wine then names the start by that drive ("S:\\common"); the shell's PWD still says
@@ -105,17 +130,40 @@ class SteamLibrary(TreeTestCase):
         os.symlink(os.path.join(self.library, "steamapps"), os.path.join(server.prefix, "dosdevices", "s:"))
         steamapps = os.path.join(self.library, "steamapps")
         inner = "inside a Steam library but outside any game's folder"
+        elsewhere = self.folder("elsewhere")
+        # How the program is started: from a shell standing in the folder, or from one standing
+        # elsewhere through cmd's "cd /d" (as an uninstaller's own start goes), with PWD naming
+        # the shell's folder or nothing.
+        starts = [
+            ("a shell standing there", lambda entered, named: server.run([PROGRAM], cwd=entered, env={"PWD": entered})),
+            ("cmd's cd /d, the shell elsewhere", lambda entered, named: server.run(
+                ["cmd", "/c", "cd /d %s && %s" % (named, windows_program())], cwd=elsewhere, env={"PWD": elsewhere})),
+            ("cmd's cd /d, no PWD", lambda entered, named: server.run(
+                ["cmd", "/c", "cd /d %s && %s" % (named, windows_program())], cwd=elsewhere, env={"PWD": ""})),
+        ]
         for folder, named, reason in [
             ("common", "S:\\common", "the folder of every game in a Steam library"),
+            ("compatdata", "S:\\compatdata", inner),
             ("compatdata/440", "S:\\compatdata\\440", inner),
             ("workshop/content/440/123", "S:\\workshop\\content\\440\\123", inner),
         ]:
-            with self.subTest(folder=folder):
-                entered = os.path.join(steamapps, *folder.split("/"))
-                before = snapshot(self.tmp)
-                self.assertEqual(server.run([PROGRAM], cwd=entered, env={"PWD": entered}),
-                                 Result(1, b"", ("Error: refusing to sweep %s: it is %s\n" % (named, reason)).encode()))
-                self.assertEqual(snapshot(self.tmp), before)
+            for how, start in starts:
+                with self.subTest(folder=folder, start=how):
+                    entered = os.path.join(steamapps, *folder.split("/"))
+                    before = snapshot(self.tmp)
+                    self.assertEqual(start(entered, named),
+                                     Result(1, b"", ("Error: refusing to sweep %s: it is %s\n" % (named, reason)).encode()))
+                    self.assertEqual(snapshot(self.tmp), before)
+        # A drive linked by hand while Wine's session runs: its mount manager, which tells the
+        # drive's target, knows nothing of it, so the start's Linux path cannot be told.
+        other = self.folder("OtherLibrary")
+        make_tree(other, ["steamapps/common/Game/a.log", "steamapps/common/LICENSE"])
+        os.symlink(os.path.join(other, "steamapps"), os.path.join(server.prefix, "dosdevices", "t:"))
+        before = snapshot(self.tmp)
+        self.assertEqual(server.run(["cmd", "/c", "cd /d T:\\common && %s" % windows_program()], cwd=elsewhere),
+                         Result(1, b"", b"Error: refusing to sweep T:\\common: cannot tell whether it is a folder of the "
+                                        b"operating system: Wine does not name its Linux path\n"))
+        self.assertEqual(snapshot(self.tmp), before)
         game = os.path.join(steamapps, "common", "Game")
         self.assertEqual(server.run([PROGRAM], cwd=game, env={"PWD": game}), Result(0, b"", b""))
         self.assertEqual(sorted(snapshot(game)), ["keep.exe"])

@@ -74,28 +74,50 @@ class Attributes(TreeTestCase):
         self.assertSilentSuccess(run(cwd=game))
         self.assertEqual(sorted(snapshot(game)), ["keep.exe"])
 
-    def test_a_read_only_file_goes_and_its_other_name_stays_read_only(self):
-        game, outside = self.folder("game"), self.folder("outside")
-        make_tree(outside, ["shared.log"])
-        os.chmod(os.path.join(outside, "shared.log"), 0o444)
-        os.link(os.path.join(outside, "shared.log"), os.path.join(game, "shared.log"))
-        before = snapshot(outside)
-        self.assertSilentSuccess(run(cwd=game))
-        self.assertEqual(snapshot(outside), before)
-        self.assertEqual(snapshot(game), {})
+    # The other name's mode, and the Samba attribute it may carry (Wine reads the hidden and
+    # system attributes from it and rewrites or removes it when it sets attributes).
+    OTHER_NAMES = [(0o444, None), (0o000, None), (0o100, None), (0o040, None), (0o400, None),
+                   (0o444, b"0x20"), (0o444, b"0x2")]
+
+    def test_a_read_only_file_leaves_its_other_name_exactly_as_it_was(self):
+        # Wine can only remove a read-only file by taking the attribute away first, which gives
+        # the file its owner's read and write bits, and setting it back takes only the write
+        # bits away: so under Wine a read-only file with another name stays, as a file in use.
+        for mode, attribute in self.OTHER_NAMES:
+            with self.subTest(mode="%04o" % mode, attribute=attribute):
+                case = "%04o-%s" % (mode, attribute.decode() if attribute else "none")
+                game, outside = self.folder(case + "/game"), self.folder(case + "/outside")
+                make_tree(outside, ["shared.log"])
+                shared = os.path.join(outside, "shared.log")
+                if attribute:
+                    try:
+                        os.setxattr(shared, "user.DOSATTRIB", attribute)
+                    except OSError as refused:
+                        self.skipTest("the temporary folders' file system keeps no extended attributes: %s" % refused)
+                os.chmod(shared, mode)
+                os.link(shared, os.path.join(game, "shared.log"))
+                before = snapshot(outside)
+                self.assertSilentSuccess(run(cwd=game))
+                self.assertEqual(snapshot(outside), before)
+                self.assertEqual(os.getxattr(shared, "user.DOSATTRIB") if attribute else None, attribute)
+                self.assertEqual(sorted(snapshot(game)), ["shared.log"] if ON_WINDOWS else [])
 
     def test_a_read_only_file_that_cannot_go_stays_read_only(self):
-        game = self.folder("game")
-        make_tree(game, ["locked/ro.log", "locked/rw.log", "keep.exe"])
-        os.chmod(os.path.join(game, "locked/ro.log"), 0o444)
-        locked = os.path.join(game, "locked")
-        if not shutil.which("chattr") or subprocess.run(["chattr", "+i", locked], capture_output=True).returncode != 0:
-            self.skipTest("no folder can be made immutable here (needs chattr, root and a file system that keeps the flag)")
-        self.addCleanup(subprocess.run, ["chattr", "-i", locked])
-        before = snapshot(locked)
-        self.assertSilentSuccess(run(cwd=game))
-        self.assertEqual(snapshot(locked), before)
-        self.assertEqual(sorted(snapshot(game)), ["keep.exe", "locked", "locked/ro.log", "locked/rw.log"])
+        # Its mode comes back exactly: under Wine one whose owner may not read it is not tried.
+        for mode in (0o444, 0o000, 0o100, 0o040):
+            with self.subTest(mode="%04o" % mode):
+                game = self.folder("%04o/game" % mode)
+                make_tree(game, ["locked/ro.log", "locked/rw.log", "keep.exe"])
+                os.chmod(os.path.join(game, "locked/ro.log"), mode)
+                locked = os.path.join(game, "locked")
+                if not shutil.which("chattr") or subprocess.run(["chattr", "+i", locked], capture_output=True).returncode != 0:
+                    self.skipTest("no folder can be made immutable here (needs chattr, root and a file system that keeps "
+                                  "the flag)")
+                self.addCleanup(subprocess.run, ["chattr", "-i", locked])
+                before = snapshot(locked)
+                self.assertSilentSuccess(run(cwd=game))
+                self.assertEqual(snapshot(locked), before)
+                self.assertEqual(sorted(snapshot(game)), ["keep.exe", "locked", "locked/ro.log", "locked/rw.log"])
 
     def test_hidden_and_system_files_and_folders_are_removed_like_any_other(self):
         # Wine keeps a Unix file's hidden (2) and system (4) attributes in this extended

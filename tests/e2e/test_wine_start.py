@@ -181,6 +181,23 @@ class MountsInTheTreeUnderWine(TreeTestCase):
                          {path: what for path, what in before.items() if path not in ("a.log", "deeper/b.log")})
         self.assertEqual(sorted(snapshot(outside)), ["deep", "deep/x.dat", "precious.log", "profile.dat"])
 
+    def test_a_folder_mounted_only_where_wines_server_stands_is_never_entered(self):
+        # The server runs in a mount namespace of its own, the program in the test's: the server
+        # opens every file, by its path, among its own mounts, which the program's table lacks.
+        namespace = MountNamespace(self, for_wine=True)
+        game, outside = self.folder("game"), self.folder("outside")
+        make_tree(outside, ["a.log", "LICENSE", "sub/c.dat"])
+        make_tree(game, ["a.log", "keep.exe"], folders=["bound", "memory"])
+        namespace.mount("--bind", outside, os.path.join(game, "bound"))
+        namespace.mount("-t", "tmpfs", "tarnsweep-test", os.path.join(game, "memory"))
+        server = OwnWineServer(self, within=namespace)
+        server.run(["cmd", "/c", "exit"], cwd=self.tmp)  # the server, started in its namespace, waits
+        self.assertEqual(server.run([PROGRAM], cwd=game, within=False), Result(0, b"", b""))
+        self.assertEqual(sorted(snapshot(outside)), ["LICENSE", "a.log", "sub", "sub/c.dat"])
+        # Each mount point is judged like a file without an extension, and its removal fails.
+        self.assertEqual(sorted(namespace.snapshot(game)), ["bound", "bound/LICENSE", "bound/a.log", "bound/sub",
+                                                            "bound/sub/c.dat", "keep.exe", "memory"])
+
     # A bind mount made onto "mnt" while the sweep stands still once the "a.log" named has gone:
     # the tree, and what the tree's own side of the namespace keeps (the folder under the mount).
     MOUNTED_DURING_THE_SWEEP = [

@@ -2,7 +2,7 @@
 // (ENOSYS), as older kernels and sandboxes that filter calls do, or with EPERM, as container
 // sandboxes answer for calls they do not know:
 //   refusing_calls CALL[=EPERM][,CALL[=EPERM]...] PROGRAM [WORDS...]
-// The calls it knows are openat2, statx and name_to_handle_at. It ends with status 125 where it
+// The calls it knows are openat2, statx, readlink, readlinkat and name_to_handle_at. It ends with status 125 where it
 // cannot install the filter (and says why), so a test can tell that from the command's own status.
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -31,6 +31,8 @@ struct Call {
 constexpr Call knownCalls[] = {
     {"openat2", SYS_openat2},
     {"statx", SYS_statx},
+    {"readlink", SYS_readlink},
+    {"readlinkat", SYS_readlinkat},
     {"name_to_handle_at", SYS_name_to_handle_at},
 };
 

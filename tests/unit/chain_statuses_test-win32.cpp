@@ -79,6 +79,24 @@ TEST_F(ChainStatusesTest, AChainFolderChangedMeanwhileIsSeen) {
   }
 }
 
+// Times kept to the second (a file system of whole-second times, FAT's two seconds) pass over
+// every change within one: such a folder is told apart by identity alone.
+TEST(FolderStatusTimes, OnlyTimesFinerThanASecondTellChanges) {
+  constexpr LONGLONG kSecond = 10'000'000;
+  const struct {
+    const char* what;
+    platform::FolderStatus status;
+    bool tells;
+  } cases[] = {
+      {"every time to the second", {true, 13'000 * kSecond, 13'000 * kSecond, 13'001 * kSecond}, false},
+      {"FAT's two seconds", {true, 13'000 * kSecond, 13'002 * kSecond, 13'002 * kSecond}, false},
+      {"a change time within a second", {true, 13'000 * kSecond, 13'000 * kSecond, 13'001 * kSecond + 1}, true},
+      {"a write time within a second", {true, 13'000 * kSecond, 13'000 * kSecond + 5'000, 13'001 * kSecond}, true},
+      {"a creation time within a second", {true, 13'000 * kSecond + 1, 13'000 * kSecond, 13'001 * kSecond}, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::timesTellChanges(c.status), c.tells) << c.what;
+}
+
 HANDLE openToSetTimes(const std::wstring& path) {
   return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,

@@ -13,6 +13,7 @@ struct Case {
   bool consoleOfItsOwn;
   bool underWine;
   bool desktop;
+  const char* starter = "";  // the image that started the parent
 };
 
 const Case kCases[] = {
@@ -35,11 +36,16 @@ const Case kCases[] = {
     {"a Linux process, with the terminal's console", State::unknown, "", true, true, false},
     {"a Linux process, streams redirected", State::unknown, "", false, true, false},
     {"start.exe, its name in other letters", State::running, "Start.exe", true, true, false},
+    // "wine start" from Linux runs start.exe, which runs start.exe once more.
+    {"Wine's start that Wine's start started", State::running, "start.exe", true, true, true, "start.exe"},
+    // "start /wait" typed in cmd: Wine's start, which cmd started, into a console of its own.
+    {"Wine's start that cmd started", State::running, "start.exe", true, true, false, "cmd.exe"},
+    {"Wine's start that an uninstaller started", State::running, "start.exe", true, true, false, "uninst.exe"},
 };
 
 TEST(DesktopGuard, AStartIsADesktopLaunchOnlyWhenTheSystemShowsOne) {
   for (const Case& c : kCases) {
-    const cli::LaunchFacts facts{{c.parent, c.image}, c.consoleOfItsOwn, c.underWine};
+    const cli::LaunchFacts facts{{c.parent, c.image, c.starter}, c.consoleOfItsOwn, c.underWine};
     EXPECT_EQ(cli::isDesktopLaunch(facts), c.desktop) << c.what;
   }
 }

@@ -437,8 +437,11 @@ const std::vector<Case> kCases = {
     {"NoSuchFile", Ask::fileText, "top/lib/none", {}, false, "nothing"},
     {"NoFileBelowAFile", Ask::fileText, "top/lib/passwd/none", {}, false, "nothing"},
     {"NoFileThroughADanglingLink", Ask::fileText, "top/lib/dangling", {}, false, "nothing"},
-    {.name = "AFolderIsReadAsNoFile", .ask = Ask::fileText, .path = kStart, .answer = "nothing", .onWine = "denied"},
-    {"AFIFOIsNoFileAndIsNeverWaitedOn", Ask::fileText, "top/lib/pipe", {}, false, "nothing"},
+    // A folder or a FIFO where a file should be cannot be trusted: a password file that is
+    // none refuses.
+    {.name = "AFolderCannotBeReadAsAFile", .ask = Ask::fileText, .path = kStart, .answer = "unknown", .onWine = "denied"},
+    {.name = "AFIFOCannotBeReadAsAFileAndIsNeverWaitedOn", .ask = Ask::fileText, .path = "top/lib/pipe", .answer = "unknown",
+     .onWine = "nothing", .inMemory = "nothing"},
     {.name = "ALinkThatLeadsToItselfCannotBeRead", .ask = Ask::fileText, .path = "top/lib/loop", .answer = "unknown",
      .onWine = "nothing", .inMemory = "nothing"},
 

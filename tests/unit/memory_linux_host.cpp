@@ -74,6 +74,11 @@ MemoryLinuxHost& MemoryLinuxHost::failingLookups(const std::string& reason) {
   return *this;
 }
 
+MemoryLinuxHost& MemoryLinuxHost::failedLookup(const std::string& reason) {
+  failedLookup_ = reason;
+  return *this;
+}
+
 std::optional<std::string> MemoryLinuxHost::resolved(const std::string& path) const {
   std::string current = "/";
   std::vector<std::string> left = text::namesSeparatedBy(path, "/");
@@ -200,6 +205,7 @@ Answer<std::string> MemoryLinuxHost::fileText(const std::string& path) {
   if (physical && isFar(*physical)) ADD_FAILURE() << "read a file on a share that does not answer: " << path;
   if (const auto reason = unreadable_.find(path); reason != unreadable_.end()) return Answer<std::string>::unknown(reason->second);
   if (physical && (closed_.contains(*physical) || isBelowClosed(*physical))) return Answer<std::string>::denied("Permission denied");
+  if (physical && folders_.contains(*physical)) return Answer<std::string>::unknown("it is a folder");
   const auto found = physical ? files_.find(*physical) : files_.end();
   if (found == files_.end()) return Answer<std::string>::nothing();
   return Answer<std::string>::of(found->second);

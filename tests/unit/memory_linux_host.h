@@ -30,6 +30,8 @@ class MemoryLinuxHost : public start_check::LinuxHost {
   MemoryLinuxHost& start(const std::string& path, linux_texts::StartMount mount = linux_texts::StartMount::none);
   // Folders' contents cannot be told (a call the system refuses).
   MemoryLinuxHost& failingLookups(const std::string& reason);
+  // A look-up failed though the thing was there (a link that could not be read).
+  MemoryLinuxHost& failedLookup(const std::string& reason);
 
   start_check::Answer<start_check::FolderChain> startChain() override;
   std::vector<start_check::ChainFolder> foldersAbove(const std::string& path) override;
@@ -42,6 +44,7 @@ class MemoryLinuxHost : public start_check::LinuxHost {
   start_check::Answer<std::string> fileText(const std::string& path) override;
   std::optional<std::string> environment(const char* name) override;
   start_check::Answer<std::uint32_t> userId() override;
+  std::optional<std::string> failedLookup() override { return failedLookup_; }
 
  private:
   // The path with its links resolved; none when it leads nowhere.
@@ -55,7 +58,7 @@ class MemoryLinuxHost : public start_check::LinuxHost {
   std::uint32_t uid_ = 1000;
   std::string start_ = "/";
   linux_texts::StartMount mount_ = linux_texts::StartMount::none;
-  std::optional<std::string> failingLookups_;
+  std::optional<std::string> failingLookups_, failedLookup_;
 };
 
 }  // namespace test

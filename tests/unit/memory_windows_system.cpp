@@ -77,10 +77,7 @@ void MemoryWindowsSystem::nameFolders(start_check::NamedFolderList& folders) {
   folders.add(start_check::Anchor::drive, driveRootOf(start_));
   for (const auto& [anchor, path] : recorded_) folders.add(anchor, path);
   for (const std::string& profile : ownProfiles_) {
-    folders.addWithFoldersBelow(start_check::Anchor::ownProfile, profile);
-    for (std::optional<std::string> above = text::parentByText(profile); above; above = text::parentByText(*above)) {
-      folders.add(start_check::Anchor::aboveOwnHome, *above);
-    }
+    folders.addOwnHome(start_check::Anchor::ownProfile, profile, profile);
   }
 }
 

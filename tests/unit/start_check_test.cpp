@@ -6,6 +6,11 @@
 #include "start_check/rule_matching.h"
 #include "start_check/start_judgement.h"
 
+namespace start_check {
+// What a failing case shows of a verdict.
+void PrintTo(const Verdict& verdict, std::ostream* out) { *out << "\"" << reasonOf(verdict) << "\""; }
+}  // namespace start_check
+
 namespace {
 
 using start_check::Role;
@@ -29,6 +34,7 @@ test::MemoryLinuxHost machine() {
       .file("/home/me/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_DOWNLOAD_DIR=\"/data/dl\"\n")
       .file("/home/me/.wine/system.reg", "")
       .file("/home/me/Games/Heroic/Prefixes/default/G/system.reg", "")
+      .file("/opt/steam-custom/config/config.vdf", "")
       .variable("HOME", "/home/me")
       .variable("XDG_CACHE_HOME", "/net/share/cache");
   for (const char* folder : {
@@ -41,9 +47,9 @@ test::MemoryLinuxHost machine() {
            "/home/me/Games/Heroic/Prefixes/default/G/drive_c/Games/G",
            "/home/me/.var/app/com.valvesoftware.Steam/data/Steam/steamapps/common/G", "/home/me/snap/steam/common/G",
            "/home/alice/Games/G", "/home/alice/Documents", "/srv/homes/staff/bob/Games/G", "/root",
-           "/media/me/USB/Games/G", "/run/media/me/USB/G", "/mnt/lib/SteamApps/Common/G", "/mnt/server/steamapps/workshop",
+           "/media/me/USB/Games/G", "/run/media/me/USB/G", "/mnt/lib/SteamApps/Common/G", "/mnt/disk/server/steamapps/workshop",
            "/usr/local/games/G", "/usr/share/games/G", "/opt/G", "/var/lib/colord", "/opt/steam-custom/steamapps",
-           "/opt/steam-custom/config", "/opt/steam-custom/userdata/1", "/etc/ssh", "/var/lib/dpkg/info",
+           "/opt/steam-custom/userdata/1", "/etc/ssh", "/var/lib/dpkg/info",
            "/home/me/.wine/dosdevices", "/srv/server/steamapps"}) {
     host.folder(folder);
   }
@@ -103,6 +109,9 @@ TEST(LinuxHostRules, EachFolderThatIsNeverAGamesIsRefusedAsWhatItIs) {
       {"/run/media", Role::removableDrives},
       {"/run/media/me", Role::removableDrives},
       {"/usr/local/games", Role::osFolder},
+      {"/usr/local/games/G", Role::systemFolders},  // the package manager's, as all of /usr
+      {"/usr/share/games/G", Role::systemFolders},
+      {"/mnt/server", Role::mountRoot},  // every folder directly in /mnt
       {"/opt", Role::osFolder},
       {"/var/lib/colord", Role::otherHome},
       {"/opt/steam-custom", Role::steamFolder},  // Steam's own, with no game installed yet
@@ -124,11 +133,97 @@ TEST(LinuxHostRules, EveryGameBelowThemIsSwept) {
            "/home/me/.wine/drive_c/Games/G", "/home/me/Games/Heroic/Prefixes/default/G/drive_c/Games/G",
            "/home/me/.var/app/com.valvesoftware.Steam/data/Steam/steamapps/common/G", "/home/me/snap/steam/common/G",
            "/home/alice/Games/G", "/srv/homes/staff/bob/Games/G", "/media/me/USB/Games/G", "/run/media/me/USB/G",
-           "/mnt/lib/SteamApps/Common/G", "/mnt/server", "/srv/server", "/usr/local/games/G", "/usr/share/games/G",
-           "/opt/G"}) {
+           "/mnt/lib/SteamApps/Common/G", "/mnt/disk/server", "/srv/server", "/opt/G"}) {
     SCOPED_TRACE(start);
     EXPECT_EQ(verdictIn(machine(), start), Verdict());
   }
+}
+
+// The machine with what players keep in the areas: hidden folders, Steam's own program,
+// launchers' data, the system's trees, programs on PATH.
+test::MemoryLinuxHost machineWithAreas() {
+  test::MemoryLinuxHost host = machine();
+  host.variable("PATH", "/usr/bin:bin:/opt/tools/bin:/home/me/.local/bin")
+      .file("/home/me/.local/share/wineprefixes/p/system.reg", "")
+      .file("/mnt/lib/SteamApps/compatdata/1/pfx/system.reg", "")
+      .file("/srv/steam/steam.sh", "");
+  for (const char* folder : {
+           "/home/me/.ssh", "/home/me/bin", "/home/me/.local/bin", "/home/me/.local/share/Steam/ubuntu12_32",
+           "/home/me/.local/share/Steam/compatibilitytools.d/GE", "/home/me/.steam/bin32", "/home/me/snap/steam/current",
+           "/home/me/snap/steam/123/.local/share", "/home/me/.var/app/com.valvesoftware.Steam/.steam",
+           "/home/me/.config/itch/apps/G", "/home/me/.local/share/lutris/runners/wine",
+           "/home/me/.local/share/wineprefixes/p/drive_c/Program Files/G", "/home/me/.local/share/wineprefixes/p/drive_c/x",
+           "/home/me/Games/Heroic/Prefixes/default", "/home/me/.wine/drive_c/users/me/AppData/Roaming/Studio",
+           "/home/me/.wine/drive_c/users/me/AppData/Local/Programs/G", "/mnt/games/Games/G", "/run/media/deck/SD1/Games/G",
+           "/var/www/html", "/var/games/nethack", "/run/user/1000", "/tmp/.X11-unix", "/tmp/G", "/var/home/me2/Games/G",
+           "/var/mnt/disk/G", "/home/w/x", "/home/alice/.ssh", "/opt/tools/bin/sub", "/srv/steam/ubuntu12_32",
+           "/srv/steam/steamapps/common/G", "/run/media/deck/SteamApps/steamapps/common/G",
+           "/mnt/steamapps/SteamLibrary/steamapps/common/G", "/mnt/backup/SteamApps/G", "/home/me/steamapps/valheim-server",
+           "/home/me/servers/valheim/steamapps", "/home/me/servers/valheim/config", "/home/me/servers/valheim/UserData",
+           "/mnt/lib/SteamApps/compatdata/1/pfx/drive_c/Program Files/G", "/mnt/lib/SteamApps/compatdata/1/pfx/drive_c/users"}) {
+    host.folder(folder);
+  }
+  return host;
+}
+
+TEST(LinuxHostRules, AnAreaIsRefusedWithEverythingBelowIt) {
+  const std::pair<const char*, Verdict> cases[] = {
+      {"/home/me/.ssh", {Role::hiddenFolder, "~/.ssh"}},
+      {"/home/me/.config/itch", {Role::hiddenFolder, "~/.config"}},
+      {"/home/me/.config/itch/apps", {Role::hiddenFolder, "~/.config"}},
+      {"/home/me/.local/share/lutris/runners/wine", {Role::hiddenFolder, "~/.local"}},
+      {"/home/me/bin", Role::programs},
+      {"/home/me/.local/bin", Role::programs},
+      {"/opt/tools/bin/sub", Role::programs},  // on PATH
+      {"/home/me/.local/share/Steam/ubuntu12_32", Role::steamFolder},
+      {"/home/me/.local/share/Steam/compatibilitytools.d/GE", Role::steamFolder},
+      {"/home/me/.steam/bin32", {Role::hiddenFolder, "~/.steam"}},
+      {"/srv/steam/ubuntu12_32", Role::steamFolder},  // Steam's own, by its program
+      {"/home/me/snap/steam/current", Role::sandboxedApplication},
+      {"/home/me/snap/steam/123/.local/share", Role::applicationData},  // a sandboxed home is a home
+      {"/home/me/.var/app/com.valvesoftware.Steam/.steam", Role::steamFolder},
+      {"/home/me/.local/share/wineprefixes/p/drive_c/x", {Role::hiddenFolder, "~/.local"}},
+      {"/home/me/Games/Heroic/Prefixes/default", Role::winePrefix},
+      {"/home/me/.wine/drive_c/users/me/AppData/Roaming/Studio", Role::applicationData},
+      {"/mnt/games/Games", Role::launcherGames},
+      {"/run/media/deck/SD1/Games", Role::launcherGames},
+      {"/var/www/html", Role::systemFolders},
+      {"/var/games/nethack", Role::systemFolders},
+      {"/run/user/1000", Role::systemFolders},
+      {"/tmp", Role::osFolder},
+      {"/tmp/.X11-unix", Role::systemFolders},
+      {"/home/w", Role::otherHome},  // no source names its user
+      {"/home/w/x", {Role::insideOtherHome, "/home/w"}},
+      {"/home/alice/.ssh", {Role::insideOtherHome, "/home/alice"}},
+      {"/mnt/lib/SteamApps/compatdata/1/pfx/drive_c/users", Role::userProfiles},
+  };
+  for (const auto& [start, verdict] : cases) {
+    SCOPED_TRACE(start);
+    EXPECT_EQ(verdictIn(machineWithAreas(), start), verdict);
+  }
+}
+
+TEST(LinuxHostRules, TheGameFoldersInsideAnAreaAreSwept) {
+  for (const char* start : {
+           "/home/me/.config/itch/apps/G", "/home/me/.local/share/wineprefixes/p/drive_c/Program Files/G",
+           "/home/me/.wine/drive_c/users/me/AppData/Local/Programs/G", "/home/me/.local/share/Steam/steamapps/common/G",
+           "/srv/steam/steamapps/common/G", "/mnt/games/Games/G", "/run/media/deck/SD1/Games/G", "/tmp/G",
+           "/var/home/me2/Games/G", "/var/mnt/disk/G", "/home/alice/Games/G",
+           // Named like a library's folders, but no library: a drive's label, a backup, a server.
+           "/run/media/deck/SteamApps/steamapps/common/G", "/mnt/steamapps/SteamLibrary/steamapps/common/G",
+           "/mnt/backup/SteamApps/G", "/home/me/steamapps/valheim-server", "/home/me/servers/valheim",
+           // A game installed through Proton in its prefix.
+           "/mnt/lib/SteamApps/compatdata/1/pfx/drive_c/Program Files/G"}) {
+    SCOPED_TRACE(start);
+    EXPECT_EQ(verdictIn(machineWithAreas(), start), Verdict());
+  }
+}
+
+TEST(LinuxHostRules, AShellsPathThroughALinkNamedSteamappsIsJudgedByIdentity) {
+  // ~/steamapps leads to a library's common: the game entered through it is a game.
+  test::MemoryLinuxHost host = machine();
+  host.link("/home/me/steamapps", "/mnt/lib/SteamApps/Common").variable("PWD", "/home/me/steamapps/G");
+  EXPECT_EQ(verdictIn(host, "/mnt/lib/SteamApps/Common/G"), Verdict());
 }
 
 TEST(LinuxHostRules, LinksAndTheShellsPathLeadWhereTheyLead) {
@@ -176,6 +271,25 @@ TEST(LinuxHostRules, UnderSudoThePlayersFoldersAreTheCallers) {
   EXPECT_EQ(verdictIn(host, "/home/alice"), Verdict(Role::otherHome));
 }
 
+TEST(LinuxHostRules, ThePlayerBehindRootIsTheCallerHoweverRootWasReached) {
+  const std::pair<const char*, const char*> ways[] = {
+      {"SUDO_UID", "1000"}, {"PKEXEC_UID", "1000"}, {"DOAS_USER", "me"}, {"/proc/self/loginuid", "1000"}};
+  for (const auto& [source, value] : ways) {
+    SCOPED_TRACE(source);
+    test::MemoryLinuxHost host = machine();
+    host.user(0).variable("HOME", "/root");
+    if (source[0] == '/') host.file(source, value);
+    else host.variable(source, value);
+    EXPECT_EQ(verdictIn(host, "/data/dl"), Verdict(Role::personalFolder));  // only the player's settings name it
+    EXPECT_EQ(verdictIn(host, "/home/me"), Verdict(Role::home));
+    EXPECT_EQ(verdictIn(host, "/home/alice"), Verdict(Role::otherHome));
+  }
+  // Nobody logged in: the kernel's "no one" names no player.
+  test::MemoryLinuxHost nobody = machine();
+  nobody.user(0).variable("HOME", "/root").file("/proc/self/loginuid", "4294967295");
+  EXPECT_EQ(verdictIn(nobody, "/data/dl/G"), Verdict());
+}
+
 TEST(LinuxHostRules, ACheckThatCannotBeCarriedOutRefuses) {
   test::MemoryLinuxHost unreadable = machine();
   unreadable.unreadable("/etc/passwd", "Too many open files");
@@ -185,6 +299,10 @@ TEST(LinuxHostRules, ACheckThatCannotBeCarriedOutRefuses) {
   EXPECT_EQ(verdictIn(failing, "/mnt/lib/SteamApps/Common/G"), Verdict(Undecided{Role::mountRoot, "Operation not permitted"}));
   // What a role says tells more than what could not be checked.
   EXPECT_EQ(verdictIn(failing, "/home/me"), Verdict(Role::home));
+  // A look-up that failed though the thing was there (a link that could not be read).
+  test::MemoryLinuxHost failedLink = machine();
+  failedLink.failedLookup("/home/dave: Input/output error");
+  EXPECT_EQ(verdictIn(failedLink, "/data/dave"), Verdict(Undecided{Role::home, "/home/dave: Input/output error"}));
   // Nothing there to read is no failure.
   test::MemoryLinuxHost noPasswords;
   noPasswords.variable("HOME", "/home/me");
@@ -242,6 +360,8 @@ TEST(RefusalLine, EachRefusalIsOneLineThatSaysWhy) {
        "Error: refusing to sweep P: it is a folder whose path is too long for Wine to start a program in\n"},
       {WineStartProblem::lookalike, "Error: refusing to sweep P: it is a folder Wine cannot tell apart from another one (a "
                                     "folder on its path has a sibling whose name ends in one more dot)\n"},
+      {WineStartProblem::serverMountsUnknown,
+       "Error: refusing to sweep P: it cannot tell which mounts Wine's server sees\n"},
       {Undecided{Role::otherHome, "/etc/passwd: Too many open files"},
        "Error: refusing to sweep P: cannot tell whether it is a user's home folder: /etc/passwd: Too many open files\n"},
   };

@@ -17,7 +17,11 @@ TEST(UserDirs, TheUserFoldersTheSettingsName) {
       {"XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\" \\$x\\\\y\"\r\n", {"/home/u/My \"Pics\" $x\\y"}},  // shell escapes
       {"  XDG_VIDEOS_DIR=$HOME/Filme   # bare word\n", {"/home/u/Filme"}},
       {"XDG_DOCUMENTS_DIR=\"$HOME/a\"\nXDG_DOCUMENTS_DIR=\"$HOME/b\"\n", {"/home/u/a", "/home/u/b"}},  // both count
-      {"XDG_DOCUMENTS_DIR=\"Documents\"\nXDG_DESKTOP_DIR=\"$HOMEDIR/x\"\nXDG_MUSIC_DIR=\"${HOME}/m\"\n", {}},  // no other forms
+      {"XDG_DOCUMENTS_DIR=\"Documents\"\nXDG_DESKTOP_DIR=\"$HOMEDIR/x\"\nXDG_MUSIC_DIR=\"${HOMEDIR}/m\"\n", {}},  // no other forms
+      // As shells write it too: braces, an export, no quotes.
+      {"XDG_MUSIC_DIR=\"${HOME}/m\"\nexport XDG_VIDEOS_DIR=$HOME/v\n\texport\tXDG_DESKTOP_DIR=\"${HOME}\"\n",
+       {"/home/u/m", "/home/u/v", "/home/u"}},
+      {"exportXDG_MUSIC_DIR=\"$HOME/m\"\nexport\n", {}},
       {"XDG_TEMPLATES_DIR=\"$HOME/Vorlagen\"\nXDG_PUBLICSHARE_DIR=\"/srv/public\"\n", {"/home/u/Vorlagen", "/srv/public"}},
       {"XDG_DOCUMENT_DIR=\"$HOME/x\"\nXDG_TEMPLATE_DIR=\"$HOME/y\"\nHOME=/x\n", {}},  // not one of the eight
       {"XDG_DESKTOP_DIR=\"$HOME/unclosed\n", {}},

@@ -21,14 +21,16 @@ test::MemoryWindowsSystem machine() {
       .recorded(Anchor::programFiles, "C:\\Program Files")
       .recorded(Anchor::programFiles, "C:\\Program Files (x86)")
       .recorded(Anchor::profilesFolder, "C:\\Users")
-      .recorded(Anchor::applicationDataFolder, "C:\\ProgramData")
+      .recorded(Anchor::windowsDataFolder, "C:\\ProgramData")
       .recorded(Anchor::otherProfile, "C:\\Users\\Public")
       .recorded(Anchor::otherProfile, "C:\\Users\\alice")
       .ownProfile("C:\\Users\\me")
       .ownProfile("E:\\Staff\\Homes\\me");  // as the environment names it too
   for (const char* folder : {
            "C:\\Windows\\Temp", "C:\\Program Files\\Common Files", "C:\\Program Files\\G", "C:\\Program Files (x86)\\G",
-           "C:\\Users\\me\\AppData\\Local\\G", "C:\\Users\\me\\Documents\\My Games\\G", "C:\\Users\\me\\Saved Games\\G",
+           "C:\\Users\\me\\AppData\\Local\\G", "C:\\Users\\me\\AppData\\Local\\Programs\\G",
+           "C:\\Users\\me\\Documents\\My Games\\G", "C:\\Users\\me\\Documents\\Studio\\G", "C:\\ProgramData\\Studio",
+           "C:\\Users\\other\\G", "C:\\Users\\alice\\AppData\\Roaming\\Studio", "C:\\Users\\me\\Saved Games\\G",
            "C:\\Users\\me\\Desktop\\G", "C:\\Users\\alice\\Games\\G", "C:\\Games\\G", "D:\\SteamLibrary\\steamapps\\common\\G\\bin",
            "D:\\SteamLibrary\\steamapps\\downloading", "D:\\Old\\SteamApps\\Common\\G"}) {
     windows.folder(folder);
@@ -74,6 +76,11 @@ TEST(WindowsRules, EachFolderThatIsNeverAGamesIsRefusedAsWhatItIs) {
       {"D:\\SteamLibrary\\steamapps\\common", Role::steamGames},
       {"D:\\Old", Role::steamLibrary},  // an older library's spelling
       {"D:\\Old\\SteamApps\\Common", Role::steamGames},
+      // Areas: a folder with everything below it.
+      {"C:\\Users\\me\\AppData\\Local\\G", Role::applicationData},
+      {"C:\\Users\\me\\Documents\\Studio\\G", Role::personalFolder},
+      {"C:\\ProgramData\\Studio", Role::applicationData},
+      {"C:\\Users\\other", Role::otherHome},  // no record names it
   };
   for (const auto& [start, role] : cases) {
     SCOPED_TRACE(start);
@@ -82,7 +89,7 @@ TEST(WindowsRules, EachFolderThatIsNeverAGamesIsRefusedAsWhatItIs) {
 }
 
 TEST(WindowsRules, EveryGameBelowThemIsSwept) {
-  for (const char* start : {"C:\\Program Files\\G", "C:\\Program Files (x86)\\G", "C:\\Users\\me\\AppData\\Local\\G",
+  for (const char* start : {"C:\\Program Files\\G", "C:\\Program Files (x86)\\G", "C:\\Users\\me\\AppData\\Local\\Programs\\G",
                             "C:\\Users\\me\\Desktop\\G", "C:\\Users\\alice\\Games\\G", "C:\\Games\\G",
                             "D:\\SteamLibrary\\steamapps\\common\\G", "D:\\SteamLibrary\\steamapps\\common\\G\\bin",
                             "D:\\Old\\SteamApps\\Common\\G"}) {
@@ -91,10 +98,33 @@ TEST(WindowsRules, EveryGameBelowThemIsSwept) {
   }
 }
 
+TEST(WindowsRules, AnAreaNamesTheFolderItIsInsideOf) {
+  EXPECT_EQ(verdictIn(machine(), "C:\\Users\\other\\G"), Verdict(Role::insideOtherHome, "C:\\Users\\other"));
+  EXPECT_EQ(verdictIn(machine(), "C:\\Users\\alice\\AppData\\Roaming\\Studio"), Verdict(Role::applicationData));
+}
+
+TEST(WindowsRules, AnInstallationRecordOpensOnlyAProgramsOwnFolderAndPathIsAnArea) {
+  test::MemoryWindowsSystem windows = machine();
+  windows.recorded(Anchor::installedProgram, "C:\\Users\\me\\AppData\\Local\\Studio\\Game")
+      .recorded(Anchor::installedProgram, "C:\\Users\\me\\AppData\\Local")  // a wrong record
+      .recorded(Anchor::installedProgram, "C:\\Users\\me\\AppData\\Local\\Tool")  // one level only
+      .recorded(Anchor::programsOnPath, "C:\\Tools\\bin");
+  for (const char* folder : {"C:\\Users\\me\\AppData\\Local\\Studio\\Game\\data", "C:\\Users\\me\\AppData\\Local\\Studio\\Other",
+                             "C:\\Users\\me\\AppData\\Local\\Tool", "C:\\Tools\\bin\\sub"}) {
+    windows.folder(folder);
+  }
+  EXPECT_EQ(verdictIn(windows, "C:\\Users\\me\\AppData\\Local\\Studio\\Game"), Verdict());
+  EXPECT_EQ(verdictIn(windows, "C:\\Users\\me\\AppData\\Local\\Studio\\Game\\data"), Verdict());
+  EXPECT_EQ(verdictIn(windows, "C:\\Users\\me\\AppData\\Local\\Studio\\Other"), Verdict(Role::applicationData));
+  EXPECT_EQ(verdictIn(windows, "C:\\Users\\me\\AppData\\Local\\Tool"), Verdict(Role::applicationData));
+  EXPECT_EQ(verdictIn(windows, "C:\\Tools\\bin\\sub"), Verdict(Role::programs));
+}
+
 TEST(WindowsRules, UnderWineTheHostAsksWhatFoldersHoldAndAProblemOfTheStartRefuses) {
-  // The Linux host's chain holds the library's folders too: what they hold is asked there.
+  // The Linux host's chain holds the library's folders too: what they hold, and so whether the
+  // nearest steamapps holds common, is asked there.
   EXPECT_EQ(verdictIn(machine().underWine(), "D:\\SteamLibrary"), Verdict());
-  EXPECT_EQ(verdictIn(machine().underWine(), "D:\\SteamLibrary\\steamapps\\common"), Verdict(Role::steamGames));
+  EXPECT_EQ(verdictIn(machine().underWine(), "D:\\SteamLibrary\\steamapps\\common"), Verdict());
   Verdict windowsFolder(Role::windows);
   windowsFolder.wineStartsThere = true;
   EXPECT_EQ(verdictIn(machine().underWine(), "C:\\Windows"), windowsFolder);

@@ -63,7 +63,7 @@ ParentProcess parentProcess() {
   const ssize_t length = readlink(link.c_str(), target, sizeof target);
   if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return {};
   const std::string path(target, static_cast<std::size_t>(length));
-  return {ParentProcess::State::running, path.substr(path.rfind('/') + 1)};
+  return {ParentProcess::State::running, path.substr(path.rfind('/') + 1), {}};
 }
 
 // A terminal is never made for one process alone.

@@ -102,31 +102,49 @@ std::optional<std::string> imageName(HANDLE process) {
   }
 }
 
+// The id of the process that started process; 0 when the system names none (under Wine, a Linux
+// process started it) or will not say.
+DWORD parentIdOf(HANDLE process) {
+  PROCESS_BASIC_INFORMATION basic{};
+  if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) < 0) return 0;
+  return static_cast<DWORD>(basic.InheritedFromUniqueProcessId);
+}
+
+// The bare image name of the running process of that id; empty when there is none, it has
+// ended, or the system will not say.
+std::string imageNameOfRunning(DWORD id) {
+  if (id == 0) return {};
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id);
+  if (!process) return {};
+  const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+  const std::optional<std::string> name = ended ? std::nullopt : imageName(process);
+  CloseHandle(process);
+  return name.value_or("");
+}
+
 }  // namespace
 
 // The parent's id is the process's own record; the parent is then asked directly, as a walk
 // of a snapshot of every process costs Wine several milliseconds. A parent that may not be
 // asked is looked for in the snapshot, which names every process.
 ParentProcess parentProcess() {
-  PROCESS_BASIC_INFORMATION basic{};
-  if (NtQueryInformationProcess(GetCurrentProcess(), ProcessBasicInformation, &basic, sizeof basic, nullptr) < 0) {
-    return {};
-  }
   // Wine gives a process that a Linux process started no parent at all.
-  const DWORD parentId = static_cast<DWORD>(basic.InheritedFromUniqueProcessId);
+  const DWORD parentId = parentIdOf(GetCurrentProcess());
   if (parentId == 0) return {};
   if (HANDLE parent = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, parentId)) {
     const bool ended = WaitForSingleObject(parent, 0) == WAIT_OBJECT_0;
     const std::optional<std::string> name = ended ? std::nullopt : imageName(parent);
+    const DWORD startersId = ended ? 0 : parentIdOf(parent);
     CloseHandle(parent);
-    if (ended) return {ParentProcess::State::ended, {}};
-    if (name) return {ParentProcess::State::running, *name};
+    if (ended) return {ParentProcess::State::ended, {}, {}};
+    if (name) return {ParentProcess::State::running, *name, imageNameOfRunning(startersId)};
   } else if (GetLastError() == ERROR_INVALID_PARAMETER) {
-    return {ParentProcess::State::ended, {}};  // no process has that id any more
+    return {ParentProcess::State::ended, {}, {}};  // no process has that id any more
   }
   const auto found = findProcess([&](const PROCESSENTRY32W& e) { return e.th32ProcessID == parentId; });
-  if (!found) return {ParentProcess::State::ended, {}};
-  return {ParentProcess::State::running, narrowText(found->szExeFile, wcsnlen(found->szExeFile, MAX_PATH))};
+  if (!found) return {ParentProcess::State::ended, {}, {}};
+  return {ParentProcess::State::running, narrowText(found->szExeFile, wcsnlen(found->szExeFile, MAX_PATH)),
+          imageNameOfRunning(found->th32ParentProcessID)};
 }
 
 bool hasConsoleOfItsOwn() {
@@ -156,7 +174,9 @@ std::optional<std::string> environmentVariable(const char* name) {
 ProcessFacts processFacts() {
   ProcessFacts facts;
   facts.underWine = recognisesWine(wineSigns());
-  if (facts.underWine) facts.hostProcessId = ownHostProcessId();
+  if (!facts.underWine) return facts;
+  facts.hostProcessId = ownHostProcessId();
+  facts.hostMountTable = hostMountTablePath(facts.hostProcessId);
   return facts;
 }
 

@@ -39,6 +39,10 @@ struct ParentProcess {
     ended,    // the system names a parent, but it has already gone
   } state = State::unknown;
   std::string imageName;  // the bare executable file name, while it runs
+  // While it runs: the bare executable file name of the process that started it in turn, while
+  // that runs too; empty when the system names none (under Wine a process a Linux process
+  // started has none), it has gone, or the system will not say.
+  std::string startersImageName;
 };
 
 ParentProcess parentProcess();

@@ -32,6 +32,12 @@ std::optional<FolderStatus> folderStatusAt(const std::wstring& path) {
   return statusFrom(basic);
 }
 
+bool timesTellChanges(const FolderStatus& status) {
+  constexpr LONGLONG kTicksPerSecond = 10'000'000;  // of 100 ns
+  return status.created % kTicksPerSecond != 0 || status.written % kTicksPerSecond != 0 ||
+         status.changed % kTicksPerSecond != 0;
+}
+
 std::optional<FolderStatus> folderStatusOf(HANDLE folder) {
   FILE_BASIC_INFO basic;
   if (!GetFileInformationByHandleEx(folder, FileBasicInfo, &basic, sizeof basic)) return std::nullopt;
@@ -60,7 +66,8 @@ std::optional<start_check::FolderIdentity> ChainStatuses::add(const std::wstring
 }
 
 std::optional<FolderStatus> ChainStatuses::statusNow(const Folder& folder) {
-  return folder.held ? folderStatusOf(folder.held) : folderStatusAt(folder.path);
+  const std::optional<FolderStatus> status = folder.held ? folderStatusOf(folder.held) : folderStatusAt(folder.path);
+  return status && timesTellChanges(*status) ? status : std::nullopt;
 }
 
 std::optional<start_check::FolderIdentity> ChainStatuses::add(Folder folder) {

@@ -26,10 +26,16 @@ struct FolderStatus {
   bool operator==(const FolderStatus&) const = default;
 };
 
+// True when a status's times can tell a change: times kept to the second at best (a file system
+// of coarse times, or one whose times carry no part of a second) pass over every change within
+// one, and a folder changed and given its times back there reads as before.
+bool timesTellChanges(const FolderStatus& status);
+
 std::optional<FolderStatus> folderStatusAt(const std::wstring& path);
 std::optional<FolderStatus> folderStatusOf(HANDLE folder);
 
 // The start's chain as Wine's statuses tell it apart from the folders the start check names.
+// A chain folder whose times cannot tell a change is told apart by its identity alone.
 // Under Wine an identity costs round trips to Wine's server (an open, a name, for a device a
 // question to its mount manager), and nearly every folder named is none of the chain's. A
 // folder whose status differs from each chain folder's is none of them, provided none of them
@@ -61,7 +67,7 @@ class ChainStatuses {
   struct Folder {
     std::wstring path;
     HANDLE held;  // or nullptr: asked at path
-    std::optional<FolderStatus> status;
+    std::optional<FolderStatus> status;  // none when it cannot tell the folder apart
     std::optional<start_check::FolderIdentity> given;  // what the chain gives it
     std::optional<std::optional<start_check::FolderIdentity>> own;  // once known
   };

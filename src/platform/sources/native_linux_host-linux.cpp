@@ -61,7 +61,10 @@ Answer<std::string> readWhole(const std::string& path) {
   Answer<std::string> answer = Answer<std::string>::nothing();
   if (fstat(file, &status) != 0) {
     answer = Answer<std::string>::unknown(std::strerror(errno));
-  } else if (S_ISREG(status.st_mode)) {
+  } else if (!S_ISREG(status.st_mode)) {
+    // A folder or a FIFO where the file should be says nothing the check could trust.
+    answer = Answer<std::string>::unknown(S_ISDIR(status.st_mode) ? "it is a folder" : "it is no regular file");
+  } else {
     std::string text;
     text.reserve(std::min(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)), kLimit));
     char buffer[16384];
@@ -232,6 +235,8 @@ std::optional<std::string> NativeLinuxHost::resolvedNear(const std::string& path
     }
     char target[PATH_MAX];
     const ssize_t length = readlink(next.c_str(), target, sizeof target);
+    if (length < 0) lookupFailed(next, errno);
+    if (length == 0 || static_cast<std::size_t>(length) >= sizeof target) lookupFailed(next, ENAMETOOLONG);
     if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target || ++links > 40) return std::nullopt;
     const std::string_view leads(target, static_cast<std::size_t>(length));
     if (leads.starts_with('/')) current.assign(1, '/');
@@ -252,6 +257,9 @@ std::optional<start_check::FolderIdentity> NativeLinuxHost::identify(const std::
 std::vector<std::string> NativeLinuxHost::linksAmong(const std::string& folder, std::span<const std::string_view> names) {
   std::vector<std::string> links;
   DIR* listing = opendir(folder.c_str());
+  // A folder of homes the caller may not list is judged by its homes' texts alone, as a
+  // folder the caller may not read is everywhere in the check.
+  if (!listing && !isPlainlyMissing(errno) && errno != EACCES) lookupFailed(folder, errno);
   if (!listing) return links;
   while (const dirent* entry = readdir(listing)) {
     struct stat status;
@@ -287,5 +295,9 @@ Answer<std::string> NativeLinuxHost::fileText(const std::string& path) { return 
 std::optional<std::string> NativeLinuxHost::environment(const char* name) { return environmentVariable(name); }
 
 Answer<std::uint32_t> NativeLinuxHost::userId() { return Answer<std::uint32_t>::of(getuid()); }
+
+void NativeLinuxHost::lookupFailed(const std::string& what, int error) {
+  if (!failedLookup_) failedLookup_ = what + ": " + std::strerror(error);
+}
 
 }  // namespace platform

@@ -24,6 +24,7 @@ class NativeLinuxHost : public start_check::LinuxHost {
   start_check::Answer<std::string> fileText(const std::string& path) override;
   std::optional<std::string> environment(const char* name) override;
   start_check::Answer<std::uint32_t> userId() override;
+  std::optional<std::string> failedLookup() override { return failedLookup_; }
 
  private:
   // Where the chain's folders lie: their devices and mounts.
@@ -41,6 +42,8 @@ class NativeLinuxHost : public start_check::LinuxHost {
   Places places_;
   std::optional<std::optional<std::string>> mountTable_;
   std::optional<std::optional<std::vector<linux_texts::Mount>>> mounts_;
+  std::optional<std::string> failedLookup_;
+  void lookupFailed(const std::string& what, int error);
 };
 
 }  // namespace platform

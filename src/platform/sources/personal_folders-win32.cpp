@@ -30,9 +30,9 @@ const RecordedFolder kOwnFolders[] = {
     {L"My Video", Anchor::personalFolder},
     {L"My Videos", Anchor::personalFolder},  // Wine's name for it
     {L"{4C5C32FF-BB9D-43B0-B5B4-2D72E54EAAA4}", Anchor::savedGamesFolder},
-    {L"Local AppData", Anchor::applicationDataFolder},
-    {L"{A520A1A4-1780-4FF6-BD18-167343C5AF16}", Anchor::applicationDataFolder},  // LocalLow
-    {L"AppData", Anchor::applicationDataFolder},
+    {L"Local AppData", Anchor::windowsDataFolder},
+    {L"{A520A1A4-1780-4FF6-BD18-167343C5AF16}", Anchor::windowsDataFolder},  // LocalLow
+    {L"AppData", Anchor::windowsDataFolder},
 };
 
 const RecordedFolder kPublicFolders[] = {
@@ -42,7 +42,7 @@ const RecordedFolder kPublicFolders[] = {
     {L"CommonMusic", Anchor::personalFolder},
     {L"CommonPictures", Anchor::personalFolder},
     {L"CommonVideo", Anchor::personalFolder},
-    {L"Common AppData", Anchor::applicationDataFolder},  // ProgramData
+    {L"Common AppData", Anchor::windowsDataFolder},  // ProgramData
 };
 
 void addFolders(start_check::NamedFolderList& folders, std::span<const RecordedFolder> table, RegistryRoot root) {

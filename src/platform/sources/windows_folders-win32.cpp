@@ -15,7 +15,9 @@
 #include "platform/start/folder_identity.h"
 #include "platform/start/folder_path.h"
 #include "platform/start/working_directory.h"
+#include "platform/wine/host_process-win32.h"
 #include "platform/wine/linux_host-win32.h"
+#include "text/ascii_case.h"
 #include "text/lexical_path.h"
 #include "text/path_names.h"
 
@@ -61,19 +63,10 @@ void addRootOf(start_check::NamedFolderList& folders, const std::string& path) {
   folders.add(isNetworkPath(path) ? Anchor::share : Anchor::drive, withoutExtendedPrefix(narrowText(root.c_str())));
 }
 
-void addFoldersAboveOwnProfile(start_check::NamedFolderList& folders, const std::string& path) {
-  for (std::optional<std::string> above = text::parentByText(path); above; above = text::parentByText(*above)) {
-    folders.add(Anchor::aboveOwnHome, *above);
-  }
-}
-
 // A profile of the caller, and every folder above it both by its name and as it is on disk.
 void addOwnProfile(start_check::NamedFolderList& folders, const std::string& profile) {
-  folders.addWithFoldersBelow(Anchor::ownProfile, profile);
-  addFoldersAboveOwnProfile(folders, profile);
-  if (const std::optional<std::string> resolved = resolvedPath(profile)) {
-    addFoldersAboveOwnProfile(folders, withoutExtendedPrefix(*resolved));
-  }
+  folders.addOwnHome(Anchor::ownProfile, profile, profile);
+  if (const std::optional<std::string> resolved = resolvedPath(profile)) folders.addFoldersAboveOwnHome(withoutExtendedPrefix(*resolved));
 }
 
 void addSystemFolders(start_check::NamedFolderList& folders) {
@@ -94,8 +87,8 @@ void addSystemFolders(start_check::NamedFolderList& folders) {
 void addProfiles(start_check::NamedFolderList& folders) {
   const RegistryKey list(RegistryRoot::machine, kProfileList);
   folders.add(Anchor::profilesFolder, absoluteFolder(list.text(L"ProfilesDirectory")));
-  folders.add(Anchor::applicationDataFolder, absoluteFolder(list.text(L"ProgramData")));
-  folders.add(Anchor::applicationDataFolder, environmentFolder("ProgramData"));
+  folders.add(Anchor::windowsDataFolder, absoluteFolder(list.text(L"ProgramData")));
+  folders.add(Anchor::windowsDataFolder, environmentFolder("ProgramData"));
   std::vector<std::string> others, own;
   for (const std::optional<std::string>& shared :
        {absoluteFolder(list.text(L"Default")), absoluteFolder(list.text(L"Public")), environmentFolder("PUBLIC")}) {
@@ -113,6 +106,37 @@ void addProfiles(start_check::NamedFolderList& folders) {
   // The folders in other profiles are judged by the names on the start's path; only the
   // caller's are looked up each, since the caller's are the ones Wine links into the Linux home.
   for (const std::string& profile : others) folders.add(Anchor::otherProfile, profile);
+}
+
+// The folders PATH names: a sweep there would take every program without an extension.
+void addProgramsOnPath(start_check::NamedFolderList& folders) {
+  for (const std::string& entry : text::namesSeparatedBy(environmentVariable("PATH").value_or(""), ";")) {
+    folders.add(Anchor::programsOnPath, absoluteFolder(entry));
+  }
+}
+
+// The folders the system records as programs' installations (an uninstaller's InstallLocation),
+// for the machine and the user, compared by their texts: they open only a program's own folder
+// in AppData\Local, so they are read only for a start there.
+constexpr const wchar_t* kUninstallKeys[] = {
+    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+    L"SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+};
+
+void addInstalledPrograms(start_check::NamedFolderList& folders, const std::string& start) {
+  std::string lower = start;
+  for (char& c : lower) c = static_cast<char>(text::lowerAscii(c));
+  if (lower.find("\\appdata\\local\\") == std::string::npos) return;
+  for (const RegistryRoot root : {RegistryRoot::machine, RegistryRoot::currentUser}) {
+    for (const wchar_t* path : kUninstallKeys) {
+      const RegistryKey key(root, path);
+      for (const std::wstring& program : key.subkeys()) {
+        if (std::optional<std::string> folder = absoluteFolder(key.text(L"InstallLocation", program))) {
+          folders.add({Anchor::installedProgram, "", std::move(*folder), std::nullopt});
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -160,6 +184,8 @@ void WindowsFolders::nameFolders(start_check::NamedFolderList& folders) {
   addSystemFolders(folders);
   addProfiles(folders);
   addRecordedPersonalFolders(folders);
+  addProgramsOnPath(folders);
+  if (resolvedStart_) addInstalledPrograms(folders, *resolvedStart_);
 }
 
 std::optional<start_check::FolderIdentity> WindowsFolders::identify(const std::string& path) {
@@ -174,6 +200,8 @@ std::optional<start_check::WineStartProblem> WindowsFolders::wineStartProblem() 
   if (!underWine_) return std::nullopt;
   if (start_.unenterable()) return start_check::WineStartProblem::tooLongToEnter;
   if (!start_.isWhereTheProcessStands()) return start_check::WineStartProblem::notWhereTheProcessStands;
+  // The walk's guard keeps out of mounts by the table of the namespace Wine's server opens files in.
+  if (!host_->facts().hostMountTable) return start_check::WineStartProblem::serverMountsUnknown;
   return wineLookalikeProblem(start_.path());
 }
 

@@ -38,13 +38,52 @@ bool leadsTo(const std::string& linuxPath, HANDLE held) {
   return isSameHostFolder(folder.get(), held);
 }
 
+// The Linux path Wine gives for a Windows path, in plain form: through the prefix's link for
+// its drive ("/prefix/dosdevices/s:/common") unless the drive is the host's root.
+std::optional<std::string> wineLinuxPathOf(const std::string& windowsPath) {
+  std::optional<std::string> unixPath = linuxPathOf(windowsPath);
+  if (!unixPath || !unixPath->starts_with('/')) return std::nullopt;
+  return text::lexicallyNormal(*unixPath);
+}
+
+// True when path is folder or lies below it, by their texts.
+bool isAtOrBelow(std::string_view path, std::string_view folder) {
+  return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// The Linux path a drive's link leads to, in plain form, when it leads to the drive's root: Wine's
+// mount manager tells the link's target as it read it when it started, which a link made
+// since may have changed. None when that cannot be told.
+std::optional<std::string> driveRoot(char letter, const std::string& driveLink) {
+  const std::optional<std::string> target = driveLinkTarget(static_cast<wchar_t>(letter));
+  const std::optional<std::string> links = text::parentByText(driveLink);
+  if (!target || target->empty() || !links) return std::nullopt;
+  const std::string root = text::lexicallyNormal(target->starts_with('/') ? *target : text::joinedPath(*links, *target));
+  const HANDLE opened = openToQuery(wideText(std::string{letter, ':', '\\'}));
+  if (opened == INVALID_HANDLE_VALUE) return std::nullopt;
+  const Handle drive(opened);
+  return leadsTo(root, drive.get()) ? std::optional(root) : std::nullopt;
+}
+
+// The host's own Linux path of a Windows path on a drive: the prefix's link for the drive
+// ("dosdevices/s:") hides the names of the folders the host holds there ("steamapps"), which
+// the target of that link gives. None when the drive's target cannot be told: Wine's own name
+// would hide them.
+std::optional<std::string> hostPathOf(const std::string& windowsPath) {
+  std::optional<std::string> unixPath = wineLinuxPathOf(windowsPath);
+  const std::string_view drivePath = std::string_view(windowsPath).substr(windowsPath.starts_with("\\\\?\\") ? 4 : 0);
+  if (!unixPath || drivePath.size() < 2 || drivePath[1] != ':') return unixPath;
+  const std::optional<std::string> driveLink = wineLinuxPathOf(std::string(drivePath.substr(0, 2)) + "\\");
+  if (!driveLink || *driveLink == "/" || !isAtOrBelow(*unixPath, *driveLink)) return unixPath;
+  const std::optional<std::string> root = driveRoot(drivePath[0], *driveLink);
+  if (!root) return std::nullopt;
+  return text::lexicallyNormal(*root + "/" + unixPath->substr(driveLink->size()));
+}
+
 // The host's Linux path of a folder Wine has resolved to a Windows path: Wine names the folder
 // it opened by the drive that reaches it, and that name by the Linux path.
 std::optional<std::string> hostPathOfResolved(const std::optional<std::string>& resolved) {
-  if (!resolved) return std::nullopt;
-  std::optional<std::string> unixPath = linuxPathOf(*resolved);
-  if (!unixPath || !unixPath->starts_with('/')) return std::nullopt;
-  return text::lexicallyNormal(*unixPath);
+  return resolved ? hostPathOf(*resolved) : std::nullopt;
 }
 
 // The host's Linux path of a folder Wine reaches at a Windows path, its links resolved.
@@ -79,9 +118,7 @@ std::optional<std::string> resolvedWithoutLinks(const std::string& path) {
   }
   const std::optional<std::wstring> named = hostNtName(path);  // "\??\Z:\..."
   if (!named || !named->starts_with(L"\\??\\")) return std::nullopt;
-  const std::optional<std::string> unixPath = linuxPathOf("\\\\?\\" + narrowText(named->data() + 4, named->size() - 4));
-  if (!unixPath || !unixPath->starts_with('/')) return std::nullopt;
-  return text::lexicallyNormal(*unixPath);
+  return hostPathOf("\\\\?\\" + narrowText(named->data() + 4, named->size() - 4));
 }
 
 }  // namespace
@@ -140,6 +177,10 @@ const Answer<start_check::FolderChain>& WineLinuxHost::chain() {
         {*folder, statuses_ ? statuses_->add(wideText(linuxHostPath(*folder))) : chainIdentityAt(*folder, chainInodes_)});
   }
   chain.names = text::namesSeparatedBy(*path, "/");
+  // Wine's own name for it, through the drive's link, adds what that name tells.
+  if (const std::optional<std::string> wines = wineLinuxPathOf(*resolvedStart_); wines && *wines != *path && leadsTo(*wines, held)) {
+    chain.alsoKnownAs.push_back(*wines);
+  }
   if (const std::optional<std::string>& named = shellsName(); named && *named != *path) chain.alsoKnownAs.push_back(*named);
   return chain_.emplace(Answer<start_check::FolderChain>::of(std::move(chain)));
 }

@@ -40,6 +40,8 @@ class WineLinuxHost : public start_check::LinuxHost {
   // The shell's name for the start (PWD, in plain form), when it leads to the folder held; none
   // otherwise. Asked once.
   const std::optional<std::string>& shellsName();
+  // The facts of the process, which name its own Linux process and the mounts Wine's server sees.
+  const ProcessFacts& facts() const { return facts_; }
   // True when the chain's folders are unchanged since their statuses told folders apart.
   bool chainUnchanged() const { return !statuses_ || statuses_->unchanged(); }
 

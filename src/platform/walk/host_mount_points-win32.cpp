@@ -12,7 +12,7 @@
 namespace platform {
 
 HostMountPoints::HostMountPoints(const ProcessFacts& facts) {
-  const std::optional<std::string> path = hostMountTablePath(facts);
+  const std::optional<std::string>& path = facts.hostMountTable;
   if (!path) return;
   HANDLE table = CreateFileW(wideText(linuxHostPath(*path)).c_str(), GENERIC_READ,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);

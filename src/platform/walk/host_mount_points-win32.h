@@ -9,11 +9,11 @@
 namespace platform {
 
 // The folders another file system is mounted on, as Wine names them ("\??\Z:\..."), kept as
-// current as the host's mount table of the program's own process. A mount can be made while the
-// sweep runs, so the table's text is read again at each look, through a handle held from the
-// start (the kernel writes the table afresh for every read from its start; Wine passes on no
-// sign of a change), and the points, which cost Wine a lookup each, are worked out again only
-// when that text has changed.
+// current as the host's mount table that Wine's server sees (the facts' hostMountTable). A mount
+// can be made while the sweep runs, so the table's text is read again at each look, through a
+// handle held from the start (the kernel writes the table afresh for every read from its start;
+// Wine passes on no sign of a change), and the points, which cost Wine a lookup each, are worked
+// out again only when that text has changed.
 class HostMountPoints {
  public:
   // The table of the program's own process, which the facts name.

@@ -242,14 +242,36 @@ std::optional<std::string> hostEnvironment(const ProcessFacts& facts) {
   return linuxHostFileText(own->linuxPath + "/environ");
 }
 
-std::optional<std::string> hostMountTablePath(const ProcessFacts& facts) {
-  const std::optional<ProcessFolder> own = ownProcess(facts);
-  if (!own) return std::nullopt;
-  return own->linuxPath + "/mountinfo";
+namespace {
+
+// The inode of a mount namespace file ("/proc/PID/ns/mnt"), as Wine's server opens it; none
+// when it cannot be opened or told.
+std::optional<std::uint64_t> namespaceInode(const std::wstring& ntPath) {
+  const Handle opened = openByNtName(ntPath.c_str(), FILE_NON_DIRECTORY_FILE);
+  return opened.get() ? hostInodeOf(opened.get()) : std::nullopt;
+}
+
+// Wine's server, not the program, opens every file, by its path text in its own mount
+// namespace: the mounts that count are the server's. Its "/proc/self" is its own process; when
+// its mount namespace is the program's, the program's own table is the one read (the one its
+// own process keeps, whatever the server is).
+std::optional<std::string> serverMountTablePathOf(const ProcessFolder& own) {
+  const std::optional<std::uint64_t> programs = namespaceInode(own.entry(L"ns\\mnt"));
+  const std::optional<std::uint64_t> servers = namespaceInode(L"\\??\\unix\\proc\\self\\ns\\mnt");
+  if (!programs || !servers) return std::nullopt;
+  return *programs == *servers ? own.linuxPath + "/mountinfo" : std::string("/proc/self/mountinfo");
+}
+
+}  // namespace
+
+// The namespaces of a running program and its server do not change: the facts keep the path.
+std::optional<std::string> hostMountTablePath(std::optional<std::uint32_t> hostProcessId) {
+  if (!hostProcessId) return std::nullopt;
+  return serverMountTablePathOf(ProcessFolder(*hostProcessId));
 }
 
 std::optional<std::vector<linux_texts::Mount>> hostMounts(const ProcessFacts& facts) {
-  const std::optional<std::string> path = hostMountTablePath(facts);
+  const std::optional<std::string>& path = facts.hostMountTable;
   const std::optional<std::string> table = path ? linuxHostFileText(*path) : std::nullopt;
   if (!table) return std::nullopt;
   return linux_texts::mountsInMountInfo(*table);

@@ -43,7 +43,8 @@ std::optional<std::string> hostEnvironment(const ProcessFacts& facts);
 // Wine's NT name for a Linux path of the host ("\??\Z:\usr"); none when Wine cannot tell.
 std::optional<std::wstring> hostNtName(const std::string& linuxPath);
 
-// The mounts of the process's own mount table, as the host names them; none when it cannot be read.
+// The mounts of the table the facts name (see hostMountTablePath), as the host names them; none
+// when it cannot be read.
 std::optional<std::vector<linux_texts::Mount>> hostMounts(const ProcessFacts& facts);
 
 // What the host knows an open folder by: its file system and inode, as the Linux program
@@ -59,9 +60,11 @@ bool isSameHostFolder(HANDLE a, HANDLE b);
 // manager for that); none when Wine cannot tell.
 std::optional<std::uint64_t> hostInodeOf(HANDLE folder);
 
-// The Linux path of the process's own mount table ("/proc/PID/mountinfo"); none when the
-// process cannot be found.
-std::optional<std::string> hostMountTablePath(const ProcessFacts& facts);
+// The Linux path of the mount table of the mount namespace Wine's server opens files in: the
+// process's own ("/proc/PID/mountinfo", of the host process hostProcessId) when the server
+// shares its namespace, the server's ("/proc/self/mountinfo" as the server opens it) when it
+// does not; none when that cannot be told. Told anew at each call: the facts keep it.
+std::optional<std::string> hostMountTablePath(std::optional<std::uint32_t> hostProcessId);
 
 // The mount points in the text of a mount table, each as the NT name Wine gives a folder it
 // opens there ("\??\Z:\...").

@@ -6,6 +6,7 @@
 #include "platform/nt/nt_calls-win32.h"
 #include "platform/nt/nt_status-win32.h"
 #include "platform/nt/wide_path-win32.h"
+#include "platform/wine/mount_manager-win32.h"
 
 namespace platform {
 namespace {
@@ -30,6 +31,23 @@ std::optional<std::string> linuxPathOf(const std::string& windowsPath) {
   std::string path = linuxPath;
   HeapFree(GetProcessHeap(), 0, linuxPath);
   return path;
+}
+
+std::optional<std::string> driveLinkTarget(wchar_t letter) {
+  const HANDLE manager = CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+  if (manager == INVALID_HANDLE_VALUE) return std::nullopt;
+  UnixDrive asked{};
+  asked.letter = letter;
+  alignas(UnixDrive) char answer[4096];
+  DWORD length = 0;
+  const BOOL told = DeviceIoControl(manager, kQueryUnixDrive, &asked, sizeof asked, answer, sizeof answer - 1, &length, nullptr);
+  CloseHandle(manager);
+  if (!told || length < sizeof(UnixDrive)) return std::nullopt;
+  answer[length] = '\0';
+  const auto* drive = reinterpret_cast<const UnixDrive*>(answer);
+  if (drive->mountPointAt < sizeof(UnixDrive) || drive->mountPointAt >= length) return std::nullopt;
+  return std::string(answer + drive->mountPointAt);
 }
 
 start_check::Answer<std::string> linuxHostFile(std::string_view linuxPath) {

@@ -18,6 +18,11 @@ std::string linuxHostPath(std::string_view linuxPath);
 // prefix's drive links, so not the folder's own canonical path); none when Wine cannot tell.
 std::optional<std::string> linuxPathOf(const std::string& windowsPath);
 
+// Under Wine, the target of the prefix's link for a drive letter ("/library/steamapps", or
+// "../drive_c" relative to the prefix's dosdevices folder), as Wine's mount manager tells it;
+// none when it does not.
+std::optional<std::string> driveLinkTarget(wchar_t letter);
+
 // Under Wine, the text of a regular file of the Linux host, read whole (up to a size no file
 // the program reads ever reaches); none when it cannot be read.
 std::optional<std::string> linuxHostFileText(std::string_view linuxPath);
