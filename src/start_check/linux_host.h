@@ -89,6 +89,11 @@ class LinuxHost : public FolderIdentifier, public FolderContents {
   // could not be read, a folder of homes that could not be listed), and why; none when every
   // one was. What the check found by such a call cannot be trusted: it refuses.
   virtual std::optional<std::string> failedLookup() { return std::nullopt; }
+
+  // Under Wine, the folders the Windows system records as programs' installations, as the
+  // host's paths: the host sees the same prefix, and a record opens a program's own folder
+  // there too. None on a host of its own.
+  virtual std::vector<std::string> installedPrograms() { return {}; }
 };
 
 }  // namespace start_check

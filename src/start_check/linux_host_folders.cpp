@@ -131,6 +131,12 @@ void nameProgramsOnPath(Findings& findings) {
 
 // The caller's homes with what they hold and every folder above them, by name and on disk, and
 // the folders the caller's environment names for settings, data, caches and Wine.
+void nameInstalledPrograms(Findings& findings) {
+  for (std::string& folder : findings.host().installedPrograms()) {
+    findings.named().add({Anchor::installedProgram, "", std::move(folder), std::nullopt});
+  }
+}
+
 void nameOwnFolders(Findings& findings, const Homes& homes) {
   const std::optional<std::string> configHome = absoluteVariable(findings, "XDG_CONFIG_HOME");
   for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
@@ -279,6 +285,7 @@ Verdict linuxHostVerdict(LinuxHost& host) {
   const Homes homes = listedHomes(findings);
   nameOwnFolders(findings, homes);
   nameProgramsOnPath(findings);
+  nameInstalledPrograms(findings);
   OtherHomes others = judgeOtherHomes(findings, chain, homes.others);
   nameFoldersOfOtherHomes(findings, chain, others.placed);
   std::vector<PlacedAnchor> placed = placeOnChain(chain, findings.named().folders());

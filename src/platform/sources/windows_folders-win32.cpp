@@ -9,6 +9,7 @@
 #include "platform/nt/wide_path-win32.h"
 #include "platform/process/process.h"
 #include "platform/sources/folder_entries-win32.h"
+#include "platform/sources/installed_programs-win32.h"
 #include "platform/sources/lookalike_folders.h"
 #include "platform/sources/registry-win32.h"
 #include "platform/start/folder_identity-win32.h"
@@ -115,30 +116,6 @@ void addProgramsOnPath(start_check::NamedFolderList& folders) {
   }
 }
 
-// The folders the system records as programs' installations (an uninstaller's InstallLocation),
-// for the machine and the user, compared by their texts: they open only a program's own folder
-// in AppData\Local, so they are read only for a start there.
-constexpr const wchar_t* kUninstallKeys[] = {
-    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
-    L"SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
-};
-
-void addInstalledPrograms(start_check::NamedFolderList& folders, const std::string& start) {
-  std::string lower = start;
-  for (char& c : lower) c = static_cast<char>(text::lowerAscii(c));
-  if (lower.find("\\appdata\\local\\") == std::string::npos) return;
-  for (const RegistryRoot root : {RegistryRoot::machine, RegistryRoot::currentUser}) {
-    for (const wchar_t* path : kUninstallKeys) {
-      const RegistryKey key(root, path);
-      for (const std::wstring& program : key.subkeys()) {
-        if (std::optional<std::string> folder = absoluteFolder(key.text(L"InstallLocation", program))) {
-          folders.add({Anchor::installedProgram, "", std::move(*folder), std::nullopt});
-        }
-      }
-    }
-  }
-}
-
 }  // namespace
 
 WindowsFolders::WindowsFolders(const StartFolder& start, const std::optional<std::string>& resolvedStart,
@@ -185,7 +162,11 @@ void WindowsFolders::nameFolders(start_check::NamedFolderList& folders) {
   addProfiles(folders);
   addRecordedPersonalFolders(folders);
   addProgramsOnPath(folders);
-  if (resolvedStart_) addInstalledPrograms(folders, *resolvedStart_);
+  if (resolvedStart_) {
+    for (std::string& folder : installedProgramFolders(*resolvedStart_)) {
+      folders.add({Anchor::installedProgram, "", std::move(folder), std::nullopt});
+    }
+  }
 }
 
 std::optional<start_check::FolderIdentity> WindowsFolders::identify(const std::string& path) {

@@ -7,6 +7,7 @@
 #include "platform/nt/nt_handle-win32.h"
 #include "platform/nt/wide_path-win32.h"
 #include "platform/sources/folder_entries-win32.h"
+#include "platform/sources/installed_programs-win32.h"
 #include "platform/start/folder_path.h"
 #include "platform/wine/host_process-win32.h"
 #include "platform/wine/linux_host-win32.h"
@@ -294,6 +295,15 @@ std::optional<std::string> WineLinuxHost::environment(const char* name) {
 Answer<std::uint32_t> WineLinuxHost::userId() {
   const std::optional<std::uint32_t> id = hostUserId();
   return id ? Answer<std::uint32_t>::of(*id) : Answer<std::uint32_t>::unknown("Wine does not tell the host's user id");
+}
+
+std::vector<std::string> WineLinuxHost::installedPrograms() {
+  std::vector<std::string> folders;
+  if (!resolvedStart_) return folders;
+  for (const std::string& folder : installedProgramFolders(*resolvedStart_)) {
+    if (std::optional<std::string> host = hostPathOf(folder)) folders.push_back(std::move(*host));
+  }
+  return folders;
 }
 
 }  // namespace platform
