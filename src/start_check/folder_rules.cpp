@@ -90,6 +90,11 @@ constexpr RoleRule kRoleRules[] = {
     {A::steamLibrary, "userdata", R::savedGames},
     {A::steamLibrary, "userdata/**", R::savedGames},
     {A::steamInstall, "", R::steamFolder},
+    // A library's steamapps and its common, and everything else in steamapps but a game's own
+    // folder (saves under compatdata, mods under workshop).
+    {A::librarysSteamapps, "", R::steamapps},
+    {A::librarysSteamapps, "common", R::steamGames},
+    {A::librarysSteamapps, "*", R::steamappsInner, Reach::area},
     {A::winePrefix, "", R::winePrefix},
     {A::winePrefix, "dosdevices", R::winePrefix},
     // Windows, and a Wine prefix's drive_c.
@@ -140,6 +145,7 @@ constexpr RoleRule kRoleRules[] = {
     {A::windowsDataFolder, "", R::applicationData, Reach::area},
     {A::documents, "", R::personalFolder, Reach::area},
     // Where games lie inside the areas.
+    {A::librarysSteamapps, "common/*", R::steamGames, Reach::gameFolder},
     {A::winePrefix, "drive_c/Program Files/*", R::programFiles, Reach::gameFolder},
     {A::winePrefix, "drive_c/Program Files (x86)/*", R::programFiles, Reach::gameFolder},
     {A::winePrefix, "drive_c/GOG Games/*", R::launcherGames, Reach::gameFolder},
@@ -240,13 +246,14 @@ constexpr AnchorProperties kAnchors[] = {
     {A::prefixProfile, Case::any, R::otherHome},
     {A::installedProgram, Case::any, R::applicationData},
     {A::programsOwnFolder, Case::any, R::applicationData},
+    {A::librarysSteamapps, Case::any, R::steamapps},  // older libraries spell it "SteamApps"
 };
 
 constexpr bool listsEveryAnchorInOrder() {
   for (std::size_t at = 0; at < std::size(kAnchors); ++at) {
     if (kAnchors[at].anchor != static_cast<Anchor>(at)) return false;
   }
-  return std::size(kAnchors) == static_cast<std::size_t>(A::programsOwnFolder) + 1;
+  return std::size(kAnchors) == static_cast<std::size_t>(A::librarysSteamapps) + 1;
 }
 static_assert(listsEveryAnchorInOrder(), "every anchor has a row of its properties, in the order of the enum");
 
@@ -260,13 +267,17 @@ constexpr Entry kSteamLibraryListEntries[] = {{"SteamApps/libraryfolders.vdf", E
 constexpr Entry kSteamSettingsEntries[] = {{"config/config.vdf", EntryKind::file}};
 constexpr Entry kWinePrefixEntries[] = {{"system.reg", EntryKind::file}, {"drive_c", EntryKind::folder}};
 
+// No rule names a folder that far below a library or a prefix but the Windows folder's
+// everything below, and no Windows folder nests that deep: the folders higher up are not asked.
+constexpr std::size_t kDeepestRuleBelow = 32;
+
 constexpr ContentAnchor kContentAnchors[] = {
-    {A::steamLibrary, kSteamLibraryEntries},
-    {A::steamInstall, kSteamProgramEntries},
-    {A::steamInstall, kSteamWindowsProgramEntries},
-    {A::steamInstall, kSteamLibraryListEntries},
-    {A::steamInstall, kSteamSettingsEntries},
-    {A::winePrefix, kWinePrefixEntries},
+    {A::steamLibrary, kSteamLibraryEntries, kDeepestRuleBelow},
+    {A::steamInstall, kSteamProgramEntries, kDeepestRuleBelow},
+    {A::steamInstall, kSteamWindowsProgramEntries, kDeepestRuleBelow},
+    {A::steamInstall, kSteamLibraryListEntries, kDeepestRuleBelow},
+    {A::steamInstall, kSteamSettingsEntries, kDeepestRuleBelow},
+    {A::winePrefix, kWinePrefixEntries, kDeepestRuleBelow},
 };
 
 constexpr const char* kSystemFolderNamesInRoot[] = {

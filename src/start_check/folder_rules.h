@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -48,6 +49,7 @@ enum class Anchor : unsigned char {
   prefixProfile,          // a profile in it: the Linux host cannot tell whose
   installedProgram,       // a folder the system records as a program's installation
   programsOwnFolder,      // where a program's own folder lies in a profile (AppData\Local\Studio\Game)
+  librarysSteamapps,      // a library's steamapps: the nearest above the start that holds common
   // A new anchor is a row of kAnchors in folder_rules.cpp too: its letter case and its role.
 };
 
@@ -92,10 +94,12 @@ struct Entry {
   EntryKind kind;
 };
 
-// A folder that holds every one of entries is an anchor of that kind.
+// A folder that holds every one of entries is an anchor of that kind; the start and the folders
+// up to deepest above it are asked.
 struct ContentAnchor {
   Anchor anchor;
   std::span<const Entry> entries;
+  std::size_t deepest;
 };
 
 std::span<const RoleRule> roleRules();

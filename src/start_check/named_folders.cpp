@@ -53,12 +53,10 @@ void NamedFolderList::addFoldersAboveOwnHome(const std::string& plainPath) {
 
 std::vector<PlacedAnchor> anchorsByContent(const FolderChain& chain, FolderContents& contents,
                                            std::optional<Undecided>& undone) {
-  // No rule names a folder that far below a library or a prefix but the Windows folder's
-  // everything below, and no Windows folder nests that deep: the folders higher up are not asked.
-  constexpr std::size_t kDeepestBelowAContentAnchor = 32;
   std::vector<PlacedAnchor> placed;
-  for (std::size_t at = 0; at < chain.folders.size() && at <= kDeepestBelowAContentAnchor; ++at) {
+  for (std::size_t at = 0; at < chain.folders.size(); ++at) {
     for (const ContentAnchor& content : contentAnchors()) {
+      if (at > content.deepest) continue;
       const Answer<bool> holds = contents.holds(chain.folders[at].path, content.entries, namesMatchInAnyCase(content.anchor));
       if (!holds.known() && !undone) undone = Undecided{roleOfAnchor(content.anchor), chain.folders[at].path + ": " + holds.failure()};
       if (holds.value() == true) placed.push_back({content.anchor, {}, at});

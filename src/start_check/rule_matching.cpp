@@ -192,10 +192,11 @@ std::optional<std::size_t> levelByIdentity(const FolderChain& chain, const std::
   return std::nullopt;
 }
 
-// Where the start lies below the nearest steamapps of a spelling that holds common: by the
-// spelling's text, or where the folders' identities are known, by identity alone.
-std::optional<SteamPlace> steamPlaceIn(const FolderChain& chain, const Spelling& spelling, const FolderLookups& lookups,
-                                       std::optional<Undecided>& undone) {
+// The nearest steamapps of a spelling that holds common, as an anchor: by the spelling's text,
+// or where the folders' identities are known, by identity alone. On another name than the
+// chain's, the names below it are the spelling's own, from the start up.
+std::optional<PlacedAnchor> librarysSteamappsIn(const FolderChain& chain, const Spelling& spelling,
+                                                const FolderLookups& lookups, std::optional<Undecided>& undone) {
   const auto isLibrary = [&](std::size_t i) {
     const Answer<bool> holds = lookups.contents->holds(spelling.folders[i], kCommonEntry, true);
     if (!holds.known() && !undone) undone = Undecided{Role::steamapps, spelling.folders[i] + ": " + holds.failure()};
@@ -203,37 +204,32 @@ std::optional<SteamPlace> steamPlaceIn(const FolderChain& chain, const Spelling&
   };
   const std::optional<std::size_t> at = nearestLibrary(spelling.names, isLibrary);
   if (!at) return std::nullopt;
-  std::size_t depth = spelling.names.size() - 1 - *at;
-  std::string_view next = depth ? std::string_view(spelling.names[*at + 1]) : std::string_view();
+  constexpr Anchor kind = Anchor::librarysSteamapps;
+  if (spelling.isChain) return PlacedAnchor{kind, {}, spelling.names.size() - 1 - *at};
   const std::string& steamapps = spelling.folders[*at];
-  if (!spelling.isChain && lookups.identifier) {
+  if (lookups.identifier) {
     if (const std::optional<FolderIdentity> identity = lookups.identifier->identify(steamapps)) {
-      std::optional<std::size_t> level = levelByIdentity(chain, identity);
-      if (level) {
-        depth = *level;
-        next = depth ? std::string_view(chain.names[chain.names.size() - depth]) : std::string_view();
-      } else if ((level = levelByIdentity(chain, lookups.identifier->identify(text::joinedPath(steamapps, kCommonName))))) {
-        depth = *level + 1;
-        next = kCommonName;
-      } else {
-        return std::nullopt;  // the start does not lie below it: the spelling passes through a link
+      if (const std::optional<std::size_t> level = levelByIdentity(chain, identity)) return PlacedAnchor{kind, {}, *level};
+      const std::optional<FolderIdentity> common = lookups.identifier->identify(text::joinedPath(steamapps, kCommonName));
+      if (const std::optional<std::size_t> level = levelByIdentity(chain, common)) {
+        return PlacedAnchor{kind, {std::string(kCommonName)}, *level};
       }
+      return std::nullopt;  // the start does not lie below it: the spelling passes through a link
     }
   }
-  return steamPlace(depth, next);
+  return PlacedAnchor{kind, {spelling.names.begin() + static_cast<std::ptrdiff_t>(*at) + 1, spelling.names.end()}, 0};
 }
 
-void judgeSteamLibrary(const FolderChain& chain, std::string_view separators, const FolderLookups& lookups,
-                       RuleFindings& found, std::optional<Undecided>& undone) {
+void placeSteamLibraries(const FolderChain& chain, std::string_view separators, const FolderLookups& lookups,
+                         std::vector<PlacedAnchor>& anchors, std::optional<Undecided>& undone) {
   if (!lookups.contents) return;
   for (std::size_t spelled = 0; spelled <= chain.alsoKnownAs.size(); ++spelled) {
     Spelling spelling = spellingOf(spelled ? chain.alsoKnownAs[spelled - 1] : chain.folders[0].path, separators);
     spelling.isChain = spelled == 0;
-    const std::optional<SteamPlace> place = steamPlaceIn(chain, spelling, lookups, undone);
-    if (!place) continue;
-    if (place->areaAt) found.places.push_back({Reach::area, *place->role, *place->areaAt});
-    else if (place->role) found.role = moreTelling(found.role, place->role);
-    if (place->gameAt) found.places.push_back({Reach::gameFolder, Role::steamGames, *place->gameAt});
+    std::optional<PlacedAnchor> steamapps = librarysSteamappsIn(chain, spelling, lookups, undone);
+    if (steamapps && std::find(anchors.begin(), anchors.end(), *steamapps) == anchors.end()) {
+      anchors.push_back(std::move(*steamapps));
+    }
   }
 }
 
@@ -258,9 +254,9 @@ std::optional<Finding> findingOfStart(const FolderChain& chain, std::vector<Plac
                                       std::string_view separators, const FolderLookups& lookups,
                                       std::optional<Undecided>& undone) {
   anchors = withDerivedAnchors(chain, std::move(anchors));
+  placeSteamLibraries(chain, separators, lookups, anchors, undone);
   RuleFindings found;
   matchRules(chain, anchors, found);
-  judgeSteamLibrary(chain, separators, lookups, found, undone);
   // A folder a row names is told as what it is; one inside an area only, as the area.
   if (found.role) return Finding{*found.role, {}};
   const RuleFindings::Place* told = nullptr;

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "start_check/role.h"
 
 namespace start_check {
 
@@ -14,19 +13,6 @@ namespace start_check {
 // "SteamApps", so it is matched in any letter case.
 inline constexpr std::string_view kSteamappsName = "steamapps";
 inline constexpr std::string_view kCommonName = "common";
-
-// What a Steam library makes of the start, from where it lies below the library's steamapps:
-// depth levels below it, next the first name on the way. A role for steamapps and its common;
-// for any other folder inside steamapps an area from the folder directly in steamapps down
-// (saves under compatdata, mods under workshop), which only a game folder inside it (a
-// prefix's Program Files under compatdata) opens; for a game's own folder in common, that
-// folder's place as a game folder. Places count levels above the start (0 is the start).
-struct SteamPlace {
-  std::optional<Role> role;
-  std::optional<std::size_t> areaAt;
-  std::optional<std::size_t> gameAt;
-};
-SteamPlace steamPlace(std::size_t depth, std::string_view next);
 
 bool isSteamappsName(std::string_view name);
 
@@ -40,10 +26,5 @@ std::optional<std::size_t> nearestLibrary(const std::vector<std::string>& names,
   }
   return std::nullopt;
 }
-
-// The role of the start from the names of its path alone, every steamapps taken to hold a
-// common folder: a library's steamapps, its common, or a folder inside steamapps outside a
-// game's own; none for a game's folder and below it, and for a folder in no library.
-std::optional<Role> steamLibraryRole(const std::vector<std::string>& names);
 
 }  // namespace start_check

@@ -1,10 +1,31 @@
-#include "start_check/steam_library.h"
-
 #include <gtest/gtest.h>
+
+#include "start_check/rule_matching.h"
+#include "start_check/verdict.h"
 
 namespace {
 
 using Role = start_check::Role;
+
+// Every steamapps on the path holds a common folder: the role comes from the names alone.
+struct EveryFolderHoldsAll : start_check::FolderContents {
+  start_check::Answer<bool> holds(const std::string&, std::span<const start_check::Entry>, bool) override {
+    return start_check::Answer<bool>::of(true);
+  }
+};
+
+// The role the Steam library's rows give a start at the path of names, nothing else named.
+std::optional<Role> steamLibraryRole(const std::vector<std::string>& names) {
+  start_check::FolderChain chain;
+  chain.names = names;
+  std::vector<std::string> paths{"/"};
+  for (const std::string& name : names) paths.push_back(paths.back() == "/" ? "/" + name : paths.back() + "/" + name);
+  for (auto path = paths.rbegin(); path != paths.rend(); ++path) chain.folders.push_back({*path, std::nullopt});
+  EveryFolderHoldsAll contents;
+  std::optional<start_check::Undecided> undone;
+  const std::optional<start_check::Finding> found = start_check::findingOfStart(chain, {}, "/", {&contents, nullptr}, undone);
+  return found ? std::optional(found->role) : std::nullopt;
+}
 
 struct Case {
   std::vector<std::string> names;
@@ -41,7 +62,7 @@ TEST(SteamLibrary, EveryFolderOfSteamappsButAGamesOwnIsNamed) {
     std::string shown;
     for (const std::string& name : c.names) shown += "/" + name;
     SCOPED_TRACE(shown);
-    EXPECT_EQ(start_check::steamLibraryRole(c.names), c.role);
+    EXPECT_EQ(steamLibraryRole(c.names), c.role);
   }
 }
 
