@@ -26,8 +26,8 @@ struct LaunchFacts {
 // console shares that console (or has none, its streams redirected), Wine's start.exe that
 // looks up a name typed without ".exe" ("wine tarnSweep") waits in the same console, and a
 // start.exe that another program started ("start /wait" typed in cmd) is not the desktop's,
-// which a Linux process starts (through a start.exe of its own). Anything else the system cannot tell counts as a start from a
-// command prompt.
+// which a Linux process starts (through a start.exe of its own). Anything else the system
+// cannot tell counts as a start from a command prompt.
 bool isDesktopLaunch(const LaunchFacts& facts);
 
 bool startedFromDesktop(const platform::ProcessFacts& facts);
