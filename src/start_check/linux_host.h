@@ -73,9 +73,11 @@ class LinuxHost : public FolderIdentifier, public FolderContents {
   // mounted file system as the root of a drive, which the Windows rules refuse as such.
   virtual Answer<StartMount> startMount() = 0;
 
-  // The whole of a regular file, links followed; nothing when there is no such file (none
-  // there, a folder, a FIFO: never waited on). Wine's host cannot open a folder as a file and
-  // answers denied for one. Larger than any file the check reads: cannot tell.
+  // The whole of a regular file, links followed; nothing when there is no such file. A folder or
+  // a FIFO in its place (never waited on) cannot be told: what it stands for is not there to
+  // trust. Wine's host cannot open a folder as a file and answers denied for one; a link that
+  // leads in circles is no file to it, where the Linux program cannot tell. Larger than any
+  // file the check reads: cannot tell.
   virtual Answer<std::string> fileText(const std::string& path) = 0;
 
   // A variable of the environment the process was started with (under Wine, the host

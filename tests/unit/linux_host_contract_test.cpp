@@ -441,7 +441,7 @@ const std::vector<Case> kCases = {
     // none refuses.
     {.name = "AFolderCannotBeReadAsAFile", .ask = Ask::fileText, .path = kStart, .answer = "unknown", .onWine = "denied"},
     {.name = "AFIFOCannotBeReadAsAFileAndIsNeverWaitedOn", .ask = Ask::fileText, .path = "top/lib/pipe", .answer = "unknown",
-     .onWine = "nothing", .inMemory = "nothing"},
+     .inMemory = "nothing"},
     {.name = "ALinkThatLeadsToItselfCannotBeRead", .ask = Ask::fileText, .path = "top/lib/loop", .answer = "unknown",
      .onWine = "nothing", .inMemory = "nothing"},
 

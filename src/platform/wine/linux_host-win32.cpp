@@ -60,7 +60,8 @@ start_check::Answer<std::string> linuxHostFile(std::string_view linuxPath) {
     if (error == ERROR_ACCESS_DENIED) return Text::denied("access denied");
     return Text::unknown("system error " + std::to_string(error));
   }
-  Text answer = Text::nothing();  // a FIFO, a device: no file to read
+  // A FIFO or a device where the file should be says nothing the check could trust.
+  Text answer = Text::unknown("it is no regular file");
   if (GetFileType(file) == FILE_TYPE_DISK) {
     std::string text;
     const DWORD error = readFromStart(file, text);
