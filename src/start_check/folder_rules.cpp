@@ -146,6 +146,7 @@ constexpr RoleRule kRoleRules[] = {
     {A::documents, "", R::personalFolder, Reach::area},
     // Where games lie inside the areas.
     {A::librarysSteamapps, "common/*", R::steamGames, Reach::gameFolder},
+    {A::librarysGames, "common/*", R::steamGames, Reach::gameFolder},
     {A::winePrefix, "drive_c/Program Files/*", R::programFiles, Reach::gameFolder},
     {A::winePrefix, "drive_c/Program Files (x86)/*", R::programFiles, Reach::gameFolder},
     {A::winePrefix, "drive_c/GOG Games/*", R::launcherGames, Reach::gameFolder},
@@ -247,13 +248,14 @@ constexpr AnchorProperties kAnchors[] = {
     {A::installedProgram, Case::any, R::applicationData},
     {A::programsOwnFolder, Case::any, R::applicationData},
     {A::librarysSteamapps, Case::any, R::steamapps},  // older libraries spell it "SteamApps"
+    {A::librarysGames, Case::any, R::steamapps},
 };
 
 constexpr bool listsEveryAnchorInOrder() {
   for (std::size_t at = 0; at < std::size(kAnchors); ++at) {
     if (kAnchors[at].anchor != static_cast<Anchor>(at)) return false;
   }
-  return std::size(kAnchors) == static_cast<std::size_t>(A::librarysSteamapps) + 1;
+  return std::size(kAnchors) == static_cast<std::size_t>(A::librarysGames) + 1;
 }
 static_assert(listsEveryAnchorInOrder(), "every anchor has a row of its properties, in the order of the enum");
 

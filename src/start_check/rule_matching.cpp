@@ -204,7 +204,7 @@ std::optional<PlacedAnchor> librarysSteamappsIn(const FolderChain& chain, const 
   };
   const std::optional<std::size_t> at = nearestLibrary(spelling.names, isLibrary);
   if (!at) return std::nullopt;
-  constexpr Anchor kind = Anchor::librarysSteamapps;
+  const Anchor kind = lookups.libraryGamesOnly ? Anchor::librarysGames : Anchor::librarysSteamapps;
   if (spelling.isChain) return PlacedAnchor{kind, {}, spelling.names.size() - 1 - *at};
   const std::string& steamapps = spelling.folders[*at];
   if (lookups.identifier) {

@@ -59,6 +59,9 @@ struct Finding {
 struct FolderLookups {
   FolderContents* contents = nullptr;
   FolderIdentifier* identifier = nullptr;
+  // Where another source judges what a Steam library is (the Linux host under Wine), only the
+  // games it holds are placed, so that they open the areas this source knows (Steam's own folder).
+  bool libraryGamesOnly = false;
 };
 
 // The most telling finding of the start from the anchors on its chain, those derived from them,

@@ -57,8 +57,10 @@ Verdict windowsVerdict(WindowsSystem& windows) {
   if (!windows.runsUnderWine()) {
     for (PlacedAnchor& anchor : anchorsByContent(chain, windows, undone)) placed.push_back(std::move(anchor));
   }
-  FolderLookups lookups;
-  if (!windows.runsUnderWine()) lookups = {&windows, &windows};
+  // Which steamapps is a library's is asked even under Wine, where the Linux host judges the
+  // rest: a library's game opens Steam's own folder, which this side knows by where the system
+  // installs it.
+  const FolderLookups lookups{&windows, &windows, windows.runsUnderWine()};
   const std::optional<Finding> found = findingOfStart(chain, std::move(placed), "\\/", lookups, undone);
   if (found) {
     Verdict verdict(found->role, found->where);

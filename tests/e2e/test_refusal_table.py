@@ -199,6 +199,7 @@ GAMES = [
     PROTON + "/drive_c/Program Files/Game",  # a game installed through Proton, in its prefix
     "C:/Games/Game",
     "C:/GOG Games/Game",
+    "C:/Program Files (x86)/Steam/steamapps/common/Game",  # Steam's own library, where it installs by default
     # The game folders inside areas.
     "~/.config/itch/apps/Game",
     "~/.local/share/wineprefixes/p/drive_c/Program Files/Game",

@@ -32,7 +32,8 @@ test::MemoryWindowsSystem machine() {
            "C:\\Users\\me\\Documents\\My Games\\G", "C:\\Users\\me\\Documents\\Studio\\G", "C:\\ProgramData\\Studio",
            "C:\\Users\\other\\G", "C:\\Users\\alice\\AppData\\Roaming\\Studio", "C:\\Users\\me\\Saved Games\\G",
            "C:\\Users\\me\\Desktop\\G", "C:\\Users\\alice\\Games\\G", "C:\\Games\\G", "D:\\SteamLibrary\\steamapps\\common\\G\\bin",
-           "D:\\SteamLibrary\\steamapps\\downloading", "D:\\Old\\SteamApps\\Common\\G"}) {
+           "D:\\SteamLibrary\\steamapps\\downloading", "D:\\Old\\SteamApps\\Common\\G",
+           "C:\\Program Files (x86)\\Steam\\steamapps\\common\\G", "C:\\Program Files (x86)\\Steam\\config"}) {
     windows.folder(folder);
   }
   return windows;
@@ -76,6 +77,9 @@ TEST(WindowsRules, EachFolderThatIsNeverAGamesIsRefusedAsWhatItIs) {
       {"D:\\SteamLibrary\\steamapps\\common", Role::steamGames},
       {"D:\\Old", Role::steamLibrary},  // an older library's spelling
       {"D:\\Old\\SteamApps\\Common", Role::steamGames},
+      {"C:\\Program Files (x86)\\Steam", Role::steamLibrary},  // Steam's own, with its default library
+      {"C:\\Program Files (x86)\\Steam\\config", Role::steamFolder},
+      {"C:\\Program Files (x86)\\Steam\\steamapps\\common", Role::steamGames},
       // Areas: a folder with everything below it.
       {"C:\\Users\\me\\AppData\\Local\\G", Role::applicationData},
       {"C:\\Users\\me\\Documents\\Studio\\G", Role::personalFolder},
@@ -92,9 +96,10 @@ TEST(WindowsRules, EveryGameBelowThemIsSwept) {
   for (const char* start : {"C:\\Program Files\\G", "C:\\Program Files (x86)\\G", "C:\\Users\\me\\AppData\\Local\\Programs\\G",
                             "C:\\Users\\me\\Desktop\\G", "C:\\Users\\alice\\Games\\G", "C:\\Games\\G",
                             "D:\\SteamLibrary\\steamapps\\common\\G", "D:\\SteamLibrary\\steamapps\\common\\G\\bin",
-                            "D:\\Old\\SteamApps\\Common\\G"}) {
+                            "D:\\Old\\SteamApps\\Common\\G", "C:\\Program Files (x86)\\Steam\\steamapps\\common\\G"}) {
     SCOPED_TRACE(start);
     EXPECT_EQ(verdictIn(machine(), start), Verdict());
+    EXPECT_EQ(verdictIn(machine().underWine(), start), Verdict());
   }
 }
 
@@ -121,8 +126,8 @@ TEST(WindowsRules, AnInstallationRecordOpensOnlyAProgramsOwnFolderAndPathIsAnAre
 }
 
 TEST(WindowsRules, UnderWineTheHostAsksWhatFoldersHoldAndAProblemOfTheStartRefuses) {
-  // The Linux host's chain holds the library's folders too: what they hold, and so whether the
-  // nearest steamapps holds common, is asked there.
+  // The Linux host's chain holds the library's folders too: what they hold, and what a library's
+  // folders are, is told there; here only its games are, which open Steam's own folder.
   EXPECT_EQ(verdictIn(machine().underWine(), "D:\\SteamLibrary"), Verdict());
   EXPECT_EQ(verdictIn(machine().underWine(), "D:\\SteamLibrary\\steamapps\\common"), Verdict());
   Verdict windowsFolder(Role::windows);
