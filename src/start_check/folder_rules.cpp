@@ -143,6 +143,7 @@ constexpr RoleRule kRoleRules[] = {
     {A::home, "Games/Heroic/Prefixes/*", R::winePrefix, Reach::area},
     {A::profile, "AppData", R::applicationData, Reach::area},
     {A::windowsDataFolder, "", R::applicationData, Reach::area},
+    {A::applicationDataFolder, "", R::applicationData, Reach::area},  // as ~/.config is, wherever XDG_* puts it
     {A::documents, "", R::personalFolder, Reach::area},
     // Where games lie inside the areas.
     {A::librarysSteamapps, "common/*", R::steamGames, Reach::gameFolder},
@@ -152,6 +153,7 @@ constexpr RoleRule kRoleRules[] = {
     {A::winePrefix, "drive_c/GOG Games/*", R::launcherGames, Reach::gameFolder},
     {A::winePrefix, "drive_c/Games/*", R::launcherGames, Reach::gameFolder},
     {A::home, ".config/itch/apps/*", R::launcherGames, Reach::gameFolder},
+    {A::home, ".var/app/*/config/itch/apps/*", R::launcherGames, Reach::gameFolder},  // itch sandboxed
     {A::home, "Games/*", R::launcherGames, Reach::gameFolder},
     {A::home, "GOG Games/*", R::launcherGames, Reach::gameFolder},
     {A::profile, "Games/*", R::launcherGames, Reach::gameFolder},
@@ -341,6 +343,7 @@ constexpr HostFolder kLinuxSystemFolders[] = {
     {A::openInSystem, "/var/home"},
     {A::openInSystem, "/var/mnt"},
     {A::profilesFolder, "/home"},
+    {A::profilesFolder, "/var/home"},  // where image-based systems keep the homes ("/home" leads there)
     {A::otherHome, "/root"},
 };
 

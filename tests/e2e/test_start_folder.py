@@ -138,6 +138,7 @@ class LinuxHome(TreeTestCase):
         ] + [(os.path.join(h, name), data) for name in (".local", ".local/share", ".config", ".cache")] + [
             (self.config_home, data),
             (self.data_home, data),
+            (os.path.join(self.data_home, "Studio", "Game"), data),  # with everything below, as ~/.local/share
             (self.cache_home, data),
             (os.path.join(h, ".steam"), steam),
             (os.path.join(h, ".local", "share", "Steam"), steam),
@@ -153,7 +154,8 @@ class LinuxHome(TreeTestCase):
         return [os.path.join(self.home, "Games", "Game"), os.path.join(self.home, "Documents", "Game"),
                 os.path.join(self.home, ".local", "share", "Steam", "steamapps", "common", "Game"),
                 os.path.join(self.alice, "Games", "Game"), os.path.join(self.env_home, "Games", "Game"),
-                os.path.join(self.bob, "Games", "Game"), os.path.join(self.data_home, "Game")]
+                os.path.join(self.bob, "Games", "Game"),
+                os.path.join(self.data_home, "Steam", "steamapps", "common", "Game")]
 
     def run_as(self, uid, cwd, env=None):
         # setpriv drops root only after the folder is entered, so a start below the locked

@@ -144,6 +144,7 @@ TEST(LinuxHostRules, EveryGameBelowThemIsSwept) {
 test::MemoryLinuxHost machineWithAreas() {
   test::MemoryLinuxHost host = machine();
   host.variable("PATH", "/usr/bin:bin:/opt/tools/bin:/home/me/.local/bin")
+      .variable("XDG_DATA_HOME", "/home/me/data")
       .file("/home/me/.local/share/wineprefixes/p/system.reg", "")
       .file("/mnt/lib/SteamApps/compatdata/1/pfx/system.reg", "")
       .file("/srv/steam/steam.sh", "");
@@ -160,7 +161,8 @@ test::MemoryLinuxHost machineWithAreas() {
            "/srv/steam/steamapps/common/G", "/run/media/deck/SteamApps/steamapps/common/G",
            "/mnt/steamapps/SteamLibrary/steamapps/common/G", "/mnt/backup/SteamApps/G", "/home/me/steamapps/valheim-server",
            "/home/me/servers/valheim/steamapps", "/home/me/servers/valheim/config", "/home/me/servers/valheim/UserData",
-           "/mnt/lib/SteamApps/compatdata/1/pfx/drive_c/Program Files/G", "/mnt/lib/SteamApps/compatdata/1/pfx/drive_c/users"}) {
+           "/mnt/lib/SteamApps/compatdata/1/pfx/drive_c/Program Files/G", "/mnt/lib/SteamApps/compatdata/1/pfx/drive_c/users",
+           "/var/home/bob/x", "/home/me/data/app", "/home/me/.var/app/io.itch.itch/config/itch/apps/G"}) {
     host.folder(folder);
   }
   return host;
@@ -196,6 +198,10 @@ TEST(LinuxHostRules, AnAreaIsRefusedWithEverythingBelowIt) {
       {"/home/w/x", {Role::insideOtherHome, "/home/w"}},
       {"/home/alice/.ssh", {Role::insideOtherHome, "/home/alice"}},
       {"/mnt/lib/SteamApps/compatdata/1/pfx/drive_c/users", Role::userProfiles},
+      {"/var/home", Role::userProfiles},  // the homes of an image-based system
+      {"/var/home/bob/x", {Role::insideOtherHome, "/var/home/bob"}},  // whether or not a source names bob
+      {"/home/me/data/app", Role::applicationData},  // XDG_DATA_HOME, with everything below
+      {"/home/me/.var/app/io.itch.itch/config/itch", {Role::hiddenFolder, "~/.var"}},
   };
   for (const auto& [start, verdict] : cases) {
     SCOPED_TRACE(start);
@@ -209,6 +215,7 @@ TEST(LinuxHostRules, TheGameFoldersInsideAnAreaAreSwept) {
            "/home/me/.wine/drive_c/users/me/AppData/Local/Programs/G", "/home/me/.local/share/Steam/steamapps/common/G",
            "/srv/steam/steamapps/common/G", "/mnt/games/Games/G", "/run/media/deck/SD1/Games/G", "/tmp/G",
            "/var/home/me2/Games/G", "/var/mnt/disk/G", "/home/alice/Games/G",
+           "/home/me/.var/app/io.itch.itch/config/itch/apps/G",  // itch sandboxed
            // Named like a library's folders, but no library: a drive's label, a backup, a server.
            "/run/media/deck/SteamApps/steamapps/common/G", "/mnt/steamapps/SteamLibrary/steamapps/common/G",
            "/mnt/backup/SteamApps/G", "/home/me/steamapps/valheim-server", "/home/me/servers/valheim",
