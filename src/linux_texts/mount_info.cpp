@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "text/lexical_path.h"
 #include "text/path_names.h"
 #include "text/text_lines.h"
 
@@ -113,6 +114,25 @@ const Mount* mountHolding(const std::vector<Mount>& seen, std::string_view path)
     const std::size_t cut = above.rfind('/');
     above = above.substr(0, cut == 0 ? 1 : cut);
   }
+}
+
+std::optional<std::string> pathBehindBind(const std::vector<Mount>& seen, std::string_view path) {
+  const Mount* bind = mountHolding(seen, path);
+  if (!bind || bind->root == "/") return std::nullopt;
+  const auto below = [](std::string_view inner, std::string_view outer) {
+    return outer == "/" ? inner : inner.substr(std::min(inner.size(), outer.size()));
+  };
+  const Mount* shown = nullptr;
+  for (const Mount& other : seen) {
+    const std::string_view rest = below(bind->root, other.root);
+    const bool holds = bind->root.starts_with(other.root) && (rest.empty() || rest[0] == '/' || other.root == "/");
+    if (&other != bind && other.device == bind->device && holds && (!shown || other.root.size() < shown->root.size())) {
+      shown = &other;
+    }
+  }
+  if (!shown) return std::nullopt;
+  const std::string folder = text::joinedPath(shown->mountPoint, below(bind->root, shown->root));
+  return text::lexicallyNormal(text::joinedPath(folder, below(path, bind->mountPoint)));
 }
 
 }  // namespace linux_texts

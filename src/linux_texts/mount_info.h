@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,5 +48,11 @@ const Mount* seenMountAt(const std::vector<Mount>& seen, std::string_view mountP
 // Of the mounts seen, the one a path (absolute, in plain form) lies on by its text: the one at
 // the longest mount point that is the path or a folder above it. Null when none is.
 const Mount* mountHolding(const std::vector<Mount>& seen, std::string_view path);
+
+// Where the folder at path lies in a file system that a bind mount shows only a folder of
+// ("/srv/view" showing "/home/me/.ssh"): its path where another mount shows that folder too,
+// the whole file system's first; none when no bind mount holds path, or no other mount shows
+// the bound folder.
+std::optional<std::string> pathBehindBind(const std::vector<Mount>& seen, std::string_view path);
 
 }  // namespace linux_texts

@@ -96,6 +96,12 @@ class LinuxHost : public FolderIdentifier, public FolderContents {
   // host's paths: the host sees the same prefix, and a record opens a program's own folder
   // there too. None on a host of its own.
   virtual std::vector<std::string> installedPrograms() { return {}; }
+
+  // Where the start lies behind a bind mount that shows only a folder of a file system, when
+  // the host shows that folder elsewhere too and the path there leads to the start
+  // ("/srv/view/k", with "/home/me/.ssh" bound at "/srv/view": "/home/me/.ssh/k"); none where
+  // no such bind holds the start, or no mount table tells.
+  virtual std::optional<std::string> pathBehindBind() { return std::nullopt; }
 };
 
 }  // namespace start_check

@@ -274,12 +274,7 @@ void nameFoldersOfOtherHomes(Findings& findings, const FolderChain& chain, const
   }
 }
 
-}  // namespace
-
-Verdict linuxHostVerdict(LinuxHost& host) {
-  const Answer<FolderChain> started = host.startChain();
-  if (!started.value()) return Undecided{Role::osFolder, started.known() ? "it cannot be found" : started.failure()};
-  const FolderChain& chain = *started.value();
+Verdict verdictOfChain(LinuxHost& host, const FolderChain& chain) {
   Findings findings(host);
   nameSystemFolders(findings, chain);
   const Homes homes = listedHomes(findings);
@@ -297,6 +292,30 @@ Verdict linuxHostVerdict(LinuxHost& host) {
   if (const std::optional<std::string> failed = host.failedLookup()) findings.leaveUndone(Role::home, *failed);
   if (findings.undone()) return *findings.undone();
   return {};
+}
+
+// The start as it lies at path, a path with no link on it, with the folders above it there.
+FolderChain chainAt(LinuxHost& host, const std::string& path, const ChainFolder& start) {
+  FolderChain chain;
+  chain.folders.push_back({path, start.identity});
+  for (ChainFolder& above : host.foldersAbove(path)) chain.folders.push_back({plain(above.path), std::move(above.identity)});
+  chain.names = text::namesSeparatedBy(path, "/");
+  return chain;
+}
+
+}  // namespace
+
+Verdict linuxHostVerdict(LinuxHost& host) {
+  const Answer<FolderChain> started = host.startChain();
+  if (!started.value()) return Undecided{Role::osFolder, started.known() ? "it cannot be found" : started.failure()};
+  const FolderChain& chain = *started.value();
+  Verdict verdict = verdictOfChain(host, chain);
+  // A bind mount shows a folder that lies elsewhere too (a hidden folder, another user's home):
+  // the start is what it is there as well.
+  if (const std::optional<std::string> behind = host.pathBehindBind()) {
+    verdict = stronger(verdict, verdictOfChain(host, chainAt(host, *behind, chain.folders[0])));
+  }
+  return verdict;
 }
 
 }  // namespace start_check

@@ -29,13 +29,12 @@ std::string_view problemText(WineStartProblem problem) {
   return "a folder Wine cannot name";
 }
 
-// Of two verdicts the one that says more; of two roles the more telling.
+}  // namespace
+
 Verdict stronger(const Verdict& a, const Verdict& b) {
   if (a.kind == Verdict::Kind::role && b.kind == Verdict::Kind::role) return b.role < a.role ? b : a;
   return b.kind > a.kind ? b : a;
 }
-
-}  // namespace
 
 Verdict windowsVerdict(WindowsSystem& windows) {
   const std::optional<WineStartProblem> problem = windows.wineStartProblem();

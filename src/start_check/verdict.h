@@ -47,4 +47,7 @@ struct Verdict {
 
 inline bool refuses(const Verdict& verdict) { return verdict.kind != Verdict::Kind::sweep; }
 
+// Of two verdicts the one that says more; of two roles the more telling.
+Verdict stronger(const Verdict& a, const Verdict& b);
+
 }  // namespace start_check

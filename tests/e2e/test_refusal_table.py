@@ -158,6 +158,9 @@ REFUSED = [
     ("~/Documents/My Games/Skyrim", SAVES),
     (WINE + "/users/steamuser/AppData/Roaming/Studio", DATA),
     ("T/srv/homes/staff/alice/.ssh", IN_HOME + "T/srv/homes/staff/alice"),
+    # Behind a bind mount that shows a hidden folder, another user's home (BOUND below).
+    ("T/srv/sshview/k", HIDDEN + "~/.ssh"),
+    ("T/srv/alicecopy/docs", IN_HOME + "T/srv/homes/staff/alice"),
     ("/mnt/games", MOUNT),
     ("/mnt/games/Games", LAUNCHER),
     ("/run/media/deck/SD1/Games", LAUNCHER),
@@ -215,6 +218,9 @@ GAMES = [
     "~/servers/valheim",
 ]
 
+# Bind mounts in the namespace: the folder shown, and where.
+BOUND = [("~/.ssh", "T/srv/sshview"), ("T/srv/homes/staff/alice", "T/srv/alicecopy")]
+
 # Folders that hold more than the fixture: what makes them what they are (no sweep removes it).
 CONTENT = ["T/prefixes/other/system.reg", "~/Games/Heroic/Prefixes/Game/system.reg",
            "~/Games/Heroic/Prefixes/Game/drive_c/windows/win.ini", PROTON + "/system.reg",
@@ -245,6 +251,9 @@ class RefusalTable(TreeTestCase):
         make_tree(self.seen_here("T/gamer-downloads"), FIXTURE)
         for system in ("/media", "/run", "/mnt"):
             self.namespace.mount("--bind", self.seen_here(system), system)
+        for shown, at in BOUND:
+            make_tree(self.seen_here(shown), ["k/a.log", "docs/a.log"])  # what a sweep there would take
+            self.namespace.mount("--bind", self.seen_here(shown), self.seen_here(at))
         self.server = OwnWineServer(self, within=self.namespace) if ON_WINDOWS else None
 
     def seen_here(self, folder):

@@ -79,6 +79,11 @@ MemoryLinuxHost& MemoryLinuxHost::failedLookup(const std::string& reason) {
   return *this;
 }
 
+MemoryLinuxHost& MemoryLinuxHost::behindBind(const std::string& path) {
+  behindBind_ = path;
+  return *this;
+}
+
 std::optional<std::string> MemoryLinuxHost::resolved(const std::string& path) const {
   std::string current = "/";
   std::vector<std::string> left = text::namesSeparatedBy(path, "/");

@@ -32,6 +32,9 @@ class MemoryLinuxHost : public start_check::LinuxHost {
   MemoryLinuxHost& failingLookups(const std::string& reason);
   // A look-up failed though the thing was there (a link that could not be read).
   MemoryLinuxHost& failedLookup(const std::string& reason);
+  // The start lies behind a bind mount: at path, where its file system is shown whole, it is
+  // that folder too.
+  MemoryLinuxHost& behindBind(const std::string& path);
 
   start_check::Answer<start_check::FolderChain> startChain() override;
   std::vector<start_check::ChainFolder> foldersAbove(const std::string& path) override;
@@ -45,6 +48,7 @@ class MemoryLinuxHost : public start_check::LinuxHost {
   std::optional<std::string> environment(const char* name) override;
   start_check::Answer<std::uint32_t> userId() override;
   std::optional<std::string> failedLookup() override { return failedLookup_; }
+  std::optional<std::string> pathBehindBind() override { return behindBind_; }
 
  private:
   // The path with its links resolved; none when it leads nowhere.
@@ -58,7 +62,7 @@ class MemoryLinuxHost : public start_check::LinuxHost {
   std::uint32_t uid_ = 1000;
   std::string start_ = "/";
   linux_texts::StartMount mount_ = linux_texts::StartMount::none;
-  std::optional<std::string> failingLookups_, failedLookup_;
+  std::optional<std::string> failingLookups_, failedLookup_, behindBind_;
 };
 
 }  // namespace test

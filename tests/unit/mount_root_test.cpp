@@ -54,6 +54,13 @@ TEST(MountInfo, EveryMountWithItsRootAndPointUnescaped) {
   EXPECT_EQ(linux_texts::mountHolding(seen, "/mnt/covered/a/b")->id, 34u);
   EXPECT_EQ(linux_texts::mountHolding(seen, "/mnt/datax")->id, 22u);
   EXPECT_EQ(linux_texts::mountHolding(seen, "/")->id, 22u);
+  // What a bind mount shows, where another mount shows it too: the whole file system's.
+  EXPECT_EQ(linux_texts::pathBehindBind(seen, "/srv/game/bin"), "/mnt/data/games/G/bin");
+  EXPECT_EQ(linux_texts::pathBehindBind(seen, "/srv/game"), "/mnt/data/games/G");
+  EXPECT_EQ(linux_texts::pathBehindBind(seen, "/srv/fromvol/x"), "/mnt/games/G/x");  // the volume's mount shows it
+  EXPECT_EQ(linux_texts::pathBehindBind(seen, "/mnt/data/x"), std::nullopt);  // no bind
+  EXPECT_EQ(linux_texts::pathBehindBind(seen, "/mnt/odd"), std::nullopt);  // nothing else shows it
+  EXPECT_EQ(linux_texts::pathBehindBind(seen, "/home/me"), std::nullopt);
 }
 
 TEST(MountInfo, AShareOrAProgramsFileSystemMayNotAnswerADrivesAlwaysDoes) {

@@ -226,6 +226,19 @@ TEST(LinuxHostRules, TheGameFoldersInsideAnAreaAreSwept) {
   }
 }
 
+TEST(LinuxHostRules, AStartBehindABindMountIsWhatItIsWhereItLies) {
+  // /srv/view shows ~/.ssh, /srv/alice alice's home, /srv/game a game folder.
+  const std::pair<const char*, const char*> bound[] = {{"/srv/view/k", "/home/me/.ssh/k"}, {"/srv/alice/docs", "/home/alice/docs"},
+                                                       {"/srv/game", "/opt/G"}};
+  const Verdict verdicts[] = {{Role::hiddenFolder, "~/.ssh"}, {Role::insideOtherHome, "/home/alice"}, Verdict()};
+  for (std::size_t at = 0; at < std::size(bound); ++at) {
+    SCOPED_TRACE(bound[at].first);
+    test::MemoryLinuxHost host = machine();
+    host.folder(bound[at].first).folder(bound[at].second).behindBind(bound[at].second);
+    EXPECT_EQ(verdictIn(host, bound[at].first), verdicts[at]);
+  }
+}
+
 TEST(LinuxHostRules, AShellsPathThroughALinkNamedSteamappsIsJudgedByIdentity) {
   // ~/steamapps leads to a library's common: the game entered through it is a game.
   test::MemoryLinuxHost host = machine();

@@ -296,6 +296,14 @@ std::optional<std::string> NativeLinuxHost::environment(const char* name) { retu
 
 Answer<std::uint32_t> NativeLinuxHost::userId() { return Answer<std::uint32_t>::of(getuid()); }
 
+std::optional<std::string> NativeLinuxHost::pathBehindBind() {
+  const start_check::FolderChain* started = chain().value() ? &*chain().value() : nullptr;
+  if (!started || !mounts()) return std::nullopt;
+  std::optional<std::string> behind = linux_texts::pathBehindBind(*mounts(), started->folders[0].path);
+  if (!behind || identify(*behind) != started->folders[0].identity) return std::nullopt;  // it must lead to the start
+  return behind;
+}
+
 void NativeLinuxHost::lookupFailed(const std::string& what, int error) {
   if (!failedLookup_) failedLookup_ = what + ": " + std::strerror(error);
 }

@@ -24,6 +24,7 @@ class NativeLinuxHost : public start_check::LinuxHost {
   start_check::Answer<std::string> fileText(const std::string& path) override;
   std::optional<std::string> environment(const char* name) override;
   start_check::Answer<std::uint32_t> userId() override;
+  std::optional<std::string> pathBehindBind() override;
   std::optional<std::string> failedLookup() override { return failedLookup_; }
 
  private:

@@ -306,4 +306,15 @@ std::vector<std::string> WineLinuxHost::installedPrograms() {
   return folders;
 }
 
+std::optional<std::string> WineLinuxHost::pathBehindBind() {
+  if (!chain().value()) return std::nullopt;
+  isNear("/");  // reads the mount table once
+  if (!*mounts_) return std::nullopt;
+  const start_check::ChainFolder& start = chain().value()->folders[0];
+  std::optional<std::string> behind = linux_texts::pathBehindBind(**mounts_, start.path);
+  // It must be the start's folder: Wine names the two differently, the file system alike.
+  if (!behind || !start.identity || identityAt(*behind) != start.identity) return std::nullopt;
+  return behind;
+}
+
 }  // namespace platform

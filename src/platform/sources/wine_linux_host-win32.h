@@ -37,6 +37,7 @@ class WineLinuxHost : public start_check::LinuxHost {
   start_check::Answer<std::string> fileText(const std::string& path) override;
   std::optional<std::string> environment(const char* name) override;
   start_check::Answer<std::uint32_t> userId() override;
+  std::optional<std::string> pathBehindBind() override;
   std::vector<std::string> installedPrograms() override;
   // The shell's name for the start (PWD, in plain form), when it leads to the folder held; none
   // otherwise. Asked once.
