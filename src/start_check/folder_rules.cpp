@@ -92,9 +92,9 @@ constexpr RoleRule kRoleRules[] = {
     {A::steamInstall, "", R::steamFolder},
     // A library's steamapps and its common, and everything else in steamapps but a game's own
     // folder (saves under compatdata, mods under workshop).
-    {A::librarysSteamapps, "", R::steamapps},
-    {A::librarysSteamapps, "common", R::steamGames},
-    {A::librarysSteamapps, "*", R::steamappsInner, Reach::area},
+    {A::steamappsOfLibrary, "", R::steamapps},
+    {A::steamappsOfLibrary, "common", R::steamGames},
+    {A::steamappsOfLibrary, "*", R::steamappsInner, Reach::area},
     {A::winePrefix, "", R::winePrefix},
     {A::winePrefix, "dosdevices", R::winePrefix},
     // Windows, and a Wine prefix's drive_c.
@@ -146,8 +146,8 @@ constexpr RoleRule kRoleRules[] = {
     {A::applicationDataFolder, "", R::applicationData, Reach::area},  // as ~/.config is, wherever XDG_* puts it
     {A::documents, "", R::personalFolder, Reach::area},
     // Where games lie inside the areas.
-    {A::librarysSteamapps, "common/*", R::steamGames, Reach::gameFolder},
-    {A::librarysGames, "common/*", R::steamGames, Reach::gameFolder},
+    {A::steamappsOfLibrary, "common/*", R::steamGames, Reach::gameFolder},
+    {A::gamesOfLibrary, "common/*", R::steamGames, Reach::gameFolder},
     {A::winePrefix, "drive_c/Program Files/*", R::programFiles, Reach::gameFolder},
     {A::winePrefix, "drive_c/Program Files (x86)/*", R::programFiles, Reach::gameFolder},
     {A::winePrefix, "drive_c/GOG Games/*", R::launcherGames, Reach::gameFolder},
@@ -249,15 +249,15 @@ constexpr AnchorProperties kAnchors[] = {
     {A::prefixProfile, Case::any, R::otherHome},
     {A::installedProgram, Case::any, R::applicationData},
     {A::programsOwnFolder, Case::any, R::applicationData},
-    {A::librarysSteamapps, Case::any, R::steamapps},  // older libraries spell it "SteamApps"
-    {A::librarysGames, Case::any, R::steamapps},
+    {A::steamappsOfLibrary, Case::any, R::steamapps},  // older libraries spell it "SteamApps"
+    {A::gamesOfLibrary, Case::any, R::steamapps},
 };
 
 constexpr bool listsEveryAnchorInOrder() {
   for (std::size_t at = 0; at < std::size(kAnchors); ++at) {
     if (kAnchors[at].anchor != static_cast<Anchor>(at)) return false;
   }
-  return std::size(kAnchors) == static_cast<std::size_t>(A::librarysGames) + 1;
+  return std::size(kAnchors) == static_cast<std::size_t>(A::gamesOfLibrary) + 1;
 }
 static_assert(listsEveryAnchorInOrder(), "every anchor has a row of its properties, in the order of the enum");
 

@@ -49,8 +49,8 @@ enum class Anchor : unsigned char {
   prefixProfile,          // a profile in it: the Linux host cannot tell whose
   installedProgram,       // a folder the system records as a program's installation
   programsOwnFolder,      // where a program's own folder lies in a profile (AppData\Local\Studio\Game)
-  librarysSteamapps,      // a library's steamapps: the nearest above the start that holds common
-  librarysGames,          // the same, placed only for the games it holds (the Linux host tells the rest)
+  steamappsOfLibrary,     // a library's steamapps: the nearest above the start that holds common
+  gamesOfLibrary,         // the same, placed only for the games it holds (the Linux host tells the rest)
   // A new anchor is a row of kAnchors in folder_rules.cpp too: its letter case and its role.
 };
 

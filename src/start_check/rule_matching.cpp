@@ -195,8 +195,8 @@ std::optional<std::size_t> levelByIdentity(const FolderChain& chain, const std::
 // The nearest steamapps of a spelling that holds common, as an anchor: by the spelling's text,
 // or where the folders' identities are known, by identity alone. On another name than the
 // chain's, the names below it are the spelling's own, from the start up.
-std::optional<PlacedAnchor> librarysSteamappsIn(const FolderChain& chain, const Spelling& spelling,
-                                                const FolderLookups& lookups, std::optional<Undecided>& undone) {
+std::optional<PlacedAnchor> steamappsOfLibraryIn(const FolderChain& chain, const Spelling& spelling,
+                                                 const FolderLookups& lookups, std::optional<Undecided>& undone) {
   const auto isLibrary = [&](std::size_t i) {
     const Answer<bool> holds = lookups.contents->holds(spelling.folders[i], kCommonEntry, true);
     if (!holds.known() && !undone) undone = Undecided{Role::steamapps, spelling.folders[i] + ": " + holds.failure()};
@@ -204,7 +204,7 @@ std::optional<PlacedAnchor> librarysSteamappsIn(const FolderChain& chain, const 
   };
   const std::optional<std::size_t> at = nearestLibrary(spelling.names, isLibrary);
   if (!at) return std::nullopt;
-  const Anchor kind = lookups.libraryGamesOnly ? Anchor::librarysGames : Anchor::librarysSteamapps;
+  const Anchor kind = lookups.libraryGamesOnly ? Anchor::gamesOfLibrary : Anchor::steamappsOfLibrary;
   if (spelling.isChain) return PlacedAnchor{kind, {}, spelling.names.size() - 1 - *at};
   const std::string& steamapps = spelling.folders[*at];
   if (lookups.identifier) {
@@ -226,7 +226,7 @@ void placeSteamLibraries(const FolderChain& chain, std::string_view separators, 
   for (std::size_t spelled = 0; spelled <= chain.alsoKnownAs.size(); ++spelled) {
     Spelling spelling = spellingOf(spelled ? chain.alsoKnownAs[spelled - 1] : chain.folders[0].path, separators);
     spelling.isChain = spelled == 0;
-    std::optional<PlacedAnchor> steamapps = librarysSteamappsIn(chain, spelling, lookups, undone);
+    std::optional<PlacedAnchor> steamapps = steamappsOfLibraryIn(chain, spelling, lookups, undone);
     if (steamapps && std::find(anchors.begin(), anchors.end(), *steamapps) == anchors.end()) {
       anchors.push_back(std::move(*steamapps));
     }

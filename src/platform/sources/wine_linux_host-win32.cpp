@@ -207,23 +207,29 @@ std::vector<start_check::ChainFolder> WineLinuxHost::foldersAbove(const std::str
   return folders;
 }
 
-// By the mount its text lies on: Wine follows every link itself, so a link into a share that
-// does not answer cannot be told here (the Linux program tells it).
-bool WineLinuxHost::isNear(const std::string& path) {
+// The host's mounts that are seen, read once, with the ones the chain's folders lie on; none
+// when the table cannot be read.
+const std::optional<std::vector<linux_texts::Mount>>& WineLinuxHost::mounts() {
   if (!mounts_) {
-    std::optional<std::vector<linux_texts::Mount>> mounts = hostMounts(facts_);
-    mounts_.emplace(mounts ? std::optional(linux_texts::seenMounts(*mounts)) : std::nullopt);
+    std::optional<std::vector<linux_texts::Mount>> all = hostMounts(facts_);
+    mounts_.emplace(all ? std::optional(linux_texts::seenMounts(*all)) : std::nullopt);
     if (*mounts_ && chain().value()) {
       for (const start_check::ChainFolder& folder : chain().value()->folders) {
         if (const linux_texts::Mount* mount = linux_texts::mountHolding(**mounts_, folder.path)) chainMounts_.push_back(mount->id);
       }
     }
   }
-  if (!*mounts_) return true;
-  const linux_texts::Mount* mount = linux_texts::mountHolding(**mounts_, text::lexicallyNormal(path));
+  return *mounts_;
+}
+
+// By the mount its text lies on: Wine follows every link itself, so a link into a share that
+// does not answer cannot be told here (the Linux program tells it).
+bool WineLinuxHost::isNear(const std::string& path) {
+  if (!mounts()) return true;
+  const linux_texts::Mount* mount = linux_texts::mountHolding(*mounts(), text::lexicallyNormal(path));
   if (!mount || !linux_texts::mayNotAnswer(*mount)) return true;
   return std::any_of(chainMounts_.begin(), chainMounts_.end(), [&](std::uint64_t id) {
-    const linux_texts::Mount* onChain = linux_texts::mountWithId(**mounts_, id);
+    const linux_texts::Mount* onChain = linux_texts::mountWithId(*mounts(), id);
     return id == mount->id || (onChain && onChain->device == mount->device);
   });
 }
@@ -307,11 +313,9 @@ std::vector<std::string> WineLinuxHost::installedPrograms() {
 }
 
 std::optional<std::string> WineLinuxHost::pathBehindBind() {
-  if (!chain().value()) return std::nullopt;
-  isNear("/");  // reads the mount table once
-  if (!*mounts_) return std::nullopt;
+  if (!chain().value() || !mounts()) return std::nullopt;
   const start_check::ChainFolder& start = chain().value()->folders[0];
-  std::optional<std::string> behind = linux_texts::pathBehindBind(**mounts_, start.path);
+  std::optional<std::string> behind = linux_texts::pathBehindBind(*mounts(), start.path);
   // It must be the start's folder: Wine names the two differently, the file system alike.
   if (!behind || !start.identity || identityAt(*behind) != start.identity) return std::nullopt;
   return behind;

@@ -49,6 +49,7 @@ class WineLinuxHost : public start_check::LinuxHost {
 
  private:
   const start_check::Answer<start_check::FolderChain>& chain();
+  const std::optional<std::vector<linux_texts::Mount>>& mounts();
   bool isNear(const std::string& path);
   std::optional<start_check::FolderIdentity> identityAt(const std::string& linuxPath);
   std::vector<start_check::ChainFolder> foldersUpFrom(const std::string& path);
