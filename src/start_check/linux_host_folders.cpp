@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "start_check/homes_by_owner.h"
 #include "start_check/password_file.h"
 #include "start_check/rule_matching.h"
 #include "start_check/user_dirs.h"
@@ -56,15 +57,12 @@ void nameSystemFolders(Findings& findings, const FolderChain& chain) {
   }
 }
 
+// The homes by whose they are, with the texts they are parts of.
 struct Homes {
-  std::string passwordFile;              // the text the other homes are parts of
-  std::vector<std::string> own;          // the caller's, from every source
-  std::vector<std::string_view> others;  // every other user's the password file lists
+  std::string passwordFile;
+  std::optional<std::string> variable;  // HOME
+  HomesByOwner byOwner;
 };
-
-bool isListed(const std::vector<std::string>& homes, std::string_view home) {
-  return std::find(homes.begin(), homes.end(), home) != homes.end();
-}
 
 // The players behind root, by user id or name: who typed sudo or pkexec (SUDO_UID, PKEXEC_UID),
 // doas (DOAS_USER), or logged in before su (the login uid, which "su -" leaves).
@@ -95,17 +93,17 @@ Homes listedHomes(Findings& findings) {
   if (!caller.known()) findings.leaveUndone(Role::home, "the user it runs as: " + caller.failure());
   const std::vector<std::string> players = caller.value() == 0u ? playersBehindRoot(findings) : std::vector<std::string>();
   homes.passwordFile = findings.fileText("/etc/passwd", Role::otherHome).value_or("");
-  const std::vector<PasswordHome> entries = homesInPasswordFile(homes.passwordFile);
-  for (const PasswordHome& entry : entries) {
-    const bool isOwn = (entry.uid && entry.uid == caller.value()) || isAPlayer(players, entry);
-    if (isOwn && !isListed(homes.own, entry.home)) homes.own.emplace_back(entry.home);
-  }
-  const std::optional<std::string> variable = findings.host().environment("HOME");
-  if (variable && variable->starts_with('/') && !isListed(homes.own, *variable)) homes.own.push_back(*variable);
-  // Each other home is judged by its text alone, so one listed twice costs only time.
-  for (const PasswordHome& entry : entries) {
-    if (!isListed(homes.own, entry.home)) homes.others.push_back(entry.home);
-  }
+  std::vector<ListedHome> listed;
+  {
+    const std::vector<PasswordHome> entries = homesInPasswordFile(homes.passwordFile);
+    listed.reserve(entries.size());
+    for (const PasswordHome& entry : entries) {
+      listed.push_back({entry.home, (entry.uid && entry.uid == caller.value()) || isAPlayer(players, entry)});
+    }
+  }  // 100,000 users' entries are megabytes
+  homes.variable = findings.host().environment("HOME");
+  if (homes.variable && !homes.variable->starts_with('/')) homes.variable.reset();
+  homes.byOwner = homesByOwner(listed, homes.variable);
   return homes;
 }
 
@@ -143,7 +141,8 @@ void nameOwnFolders(Findings& findings, const Homes& homes) {
     if (std::optional<std::string> folder = absoluteVariable(findings, variable)) findings.named().add(Anchor::applicationDataFolder, *folder);
   }
   if (std::optional<std::string> prefix = absoluteVariable(findings, "WINEPREFIX")) findings.named().add(Anchor::winePrefix, *prefix);
-  for (const std::string& home : homes.own) {
+  for (const std::string_view view : homes.byOwner.own) {
+    const std::string home(view);
     findings.named().addOwnHome(Anchor::ownHome, home, plain(home));
     nameUserDirs(findings, home, findings.fileText(text::joinedPath(home, ".config/user-dirs.dirs"), Role::personalFolder, true).value_or(""));
     if (configHome) nameUserDirs(findings, home, findings.fileText(text::joinedPath(*configHome, "user-dirs.dirs"), Role::personalFolder, true).value_or(""));
@@ -281,7 +280,7 @@ Verdict verdictOfChain(LinuxHost& host, const FolderChain& chain) {
   nameOwnFolders(findings, homes);
   nameProgramsOnPath(findings);
   nameInstalledPrograms(findings);
-  OtherHomes others = judgeOtherHomes(findings, chain, homes.others);
+  OtherHomes others = judgeOtherHomes(findings, chain, homes.byOwner.others);
   nameFoldersOfOtherHomes(findings, chain, others.placed);
   std::vector<PlacedAnchor> placed = placeOnChain(chain, findings.named().folders());
   placed.insert(placed.end(), others.placed.begin(), others.placed.end());

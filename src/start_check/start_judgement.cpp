@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "start_check/homes_by_owner.h"
 #include "start_check/linux_host_folders.h"
 
 namespace start_check {
@@ -29,6 +30,23 @@ std::string_view problemText(WineStartProblem problem) {
   return "a folder Wine cannot name";
 }
 
+// The profiles the system lists by whose they are: the caller's with the folders the rules name
+// below them and every folder above each, both by its name and as the system resolves it; the
+// folders in the others' are judged by the names on the start's path.
+void nameProfiles(WindowsSystem& windows, NamedFolderList& named) {
+  const std::vector<ListedProfile> profiles = windows.listedProfiles();
+  const std::optional<std::string> variable = windows.namedProfile();
+  std::vector<ListedHome> listed;
+  for (const ListedProfile& profile : profiles) listed.push_back({profile.path, profile.callers});
+  const HomesByOwner homes = homesByOwner(listed, variable);
+  for (const std::string_view view : homes.own) {
+    const std::string profile(view);
+    named.addOwnHome(Anchor::ownProfile, profile, profile);
+    if (const std::optional<std::string> resolved = windows.resolved(profile)) named.addFoldersAboveOwnHome(*resolved);
+  }
+  for (const std::string_view other : homes.others) named.add(Anchor::otherProfile, std::string(other));
+}
+
 }  // namespace
 
 Verdict stronger(const Verdict& a, const Verdict& b) {
@@ -45,6 +63,7 @@ Verdict windowsVerdict(WindowsSystem& windows) {
   const FolderChain& chain = *started.value();
   NamedFolderList named(windows);
   windows.nameFolders(named);
+  nameProfiles(windows, named);
   std::vector<PlacedAnchor> placed = placeOnChain(chain, named.folders());
   // The system's own Windows folder, not one of a prefix found beside it.
   const bool isOwnWindowsFolder = std::any_of(placed.begin(), placed.end(), [](const PlacedAnchor& anchor) {

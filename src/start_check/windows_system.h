@@ -14,6 +14,12 @@
 
 namespace start_check {
 
+// A profile the system lists, and whether the system's account of it is the caller's.
+struct ListedProfile {
+  std::string path;
+  bool callers = false;
+};
+
 // What the Windows program's own system tells the start check, in Windows paths.
 //
 // The contract, which tests/unit/windows_system_contract_test.cpp holds the system's
@@ -26,11 +32,20 @@ class WindowsSystem : public FolderIdentifier, public FolderContents {
   // identity identify gives its path; the start's path as the process names it among alsoKnownAs.
   virtual Answer<FolderChain> startChain() = 0;
 
-  // Adds the folders the system records (the Windows folder, Program Files, profiles, the
-  // shell's folders, the root of the start's drive), each as an anchor or a folder below one:
-  // the caller's profiles with the folders the rules name below them, and every folder above
-  // each of them by its text as a folder above the caller's home.
+  // Adds the folders the system records (the Windows folder, Program Files, the profiles
+  // folder, the shell's folders, the root of the start's drive), each as an anchor or a folder
+  // below one; the profiles are listedProfiles'.
   virtual void nameFolders(NamedFolderList& folders) = 0;
+
+  // The profiles the system lists, each an absolute path: every one in its list of profiles,
+  // the caller's marked as the caller's by their account (the profile's SID is the process's),
+  // and the default and public ones, no one's.
+  virtual std::vector<ListedProfile> listedProfiles() = 0;
+  // The profile the caller's environment names (USERPROFILE), an absolute path; none without.
+  virtual std::optional<std::string> namedProfile() = 0;
+  // The path of a folder as the system resolves it, each link on it followed, in the form the
+  // system writes ("C:\...", "\\server\share\..."); none where there is no folder.
+  virtual std::optional<std::string> resolved(const std::string& path) = 0;
 
   // identify(path): the same for a folder in any letter case, with either separator and one
   // after it; none where there is nothing. A file is given an identity too, which equals no

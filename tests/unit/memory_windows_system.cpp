@@ -11,14 +11,20 @@ namespace {
 
 using start_check::Answer;
 
-// What a path is known by: its text in lower case, backslashes between its names, no separator
-// after it but a root's ("c:\").
+// A path as the system writes it: backslashes between its names, no separator after it but a
+// root's ("C:\").
+std::string plainOf(std::string_view path) {
+  std::string plain(path);
+  std::replace(plain.begin(), plain.end(), '/', '\\');
+  while (plain.size() > 3 && plain.ends_with('\\')) plain.pop_back();
+  if (plain.size() == 2 && plain[1] == ':') plain += '\\';
+  return plain;
+}
+
+// What a path is known by: its plain text in lower case.
 std::string keyOf(std::string_view path) {
-  std::string key(path);
-  std::replace(key.begin(), key.end(), '/', '\\');
+  std::string key = plainOf(path);
   std::transform(key.begin(), key.end(), key.begin(), text::lowerAscii);
-  while (key.size() > 3 && key.ends_with('\\')) key.pop_back();
-  if (key.size() == 2 && key[1] == ':') key += '\\';
   return key;
 }
 
@@ -28,13 +34,17 @@ std::string driveRootOf(const std::string& path) { return path.substr(0, std::mi
 }  // namespace
 
 MemoryWindowsSystem& MemoryWindowsSystem::folder(const std::string& path) {
-  for (std::optional<std::string> at = keyOf(path); at; at = text::parentByText(*at)) folders_.insert(*at);
+  for (std::optional<std::string> at = plainOf(path); at; at = text::parentByText(*at)) {
+    folders_.insert(keyOf(*at));
+    spellings_.emplace(keyOf(*at), *at);
+  }
   return *this;
 }
 
 MemoryWindowsSystem& MemoryWindowsSystem::file(const std::string& path) {
   if (const std::optional<std::string> parent = text::parentByText(path)) folder(*parent);
   files_.insert(keyOf(path));
+  spellings_.emplace(keyOf(path), plainOf(path));
   return *this;
 }
 
@@ -46,7 +56,25 @@ MemoryWindowsSystem& MemoryWindowsSystem::recorded(start_check::Anchor anchor, c
 
 MemoryWindowsSystem& MemoryWindowsSystem::ownProfile(const std::string& path) {
   folder(path);
-  ownProfiles_.push_back(path);
+  profiles_.push_back({path, true});
+  return *this;
+}
+
+MemoryWindowsSystem& MemoryWindowsSystem::otherProfile(const std::string& path) {
+  folder(path);
+  profiles_.push_back({path, false});
+  return *this;
+}
+
+MemoryWindowsSystem& MemoryWindowsSystem::profileNamed(const std::string& path) {
+  folder(path);
+  namedProfile_ = path;
+  return *this;
+}
+
+MemoryWindowsSystem& MemoryWindowsSystem::resolvesTo(const std::string& path, const std::string& target) {
+  folder(path).folder(target);
+  links_[keyOf(path)] = target;
   return *this;
 }
 
@@ -76,9 +104,20 @@ Answer<start_check::FolderChain> MemoryWindowsSystem::startChain() {
 void MemoryWindowsSystem::nameFolders(start_check::NamedFolderList& folders) {
   folders.add(start_check::Anchor::drive, driveRootOf(start_));
   for (const auto& [anchor, path] : recorded_) folders.add(anchor, path);
-  for (const std::string& profile : ownProfiles_) {
-    folders.addOwnHome(start_check::Anchor::ownProfile, profile, profile);
+}
+
+// The path with the link nearest its end on it replaced by its target, then as first made.
+std::optional<std::string> MemoryWindowsSystem::resolved(const std::string& path) {
+  std::string found = plainOf(path);
+  for (std::optional<std::string> at = found; at; at = text::parentByText(*at)) {
+    if (const auto link = links_.find(keyOf(*at)); link != links_.end()) {
+      found = plainOf(link->second + found.substr(at->size()));
+      break;
+    }
   }
+  const auto spelled = spellings_.find(keyOf(found));
+  if (spelled == spellings_.end()) return std::nullopt;
+  return spelled->second;
 }
 
 std::optional<start_check::FolderIdentity> MemoryWindowsSystem::identify(const std::string& path) {

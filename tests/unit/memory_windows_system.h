@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,9 +23,14 @@ class MemoryWindowsSystem : public start_check::WindowsSystem {
   // A folder the system records as anchor (the Windows folder, Program Files, the profiles
   // folder, another user's profile, a shell folder), made as a folder.
   MemoryWindowsSystem& recorded(start_check::Anchor anchor, const std::string& path);
-  // The caller's profile, made as a folder: named with the folders the rules name below it,
-  // and each folder above it as a folder above the caller's home.
+  // A profile the system lists, made as a folder: the caller's by its account, or another's
+  // (or the default or public one).
   MemoryWindowsSystem& ownProfile(const std::string& path);
+  MemoryWindowsSystem& otherProfile(const std::string& path);
+  // The profile the caller's environment names, made as a folder.
+  MemoryWindowsSystem& profileNamed(const std::string& path);
+  // A folder that the system resolves to another one (a link), both made as folders.
+  MemoryWindowsSystem& resolvesTo(const std::string& path, const std::string& target);
   // The start, made as a folder.
   MemoryWindowsSystem& start(const std::string& path);
   // The program runs under Wine, with what is wrong with the start whatever folder it is.
@@ -32,6 +38,9 @@ class MemoryWindowsSystem : public start_check::WindowsSystem {
 
   start_check::Answer<start_check::FolderChain> startChain() override;
   void nameFolders(start_check::NamedFolderList& folders) override;
+  std::vector<start_check::ListedProfile> listedProfiles() override { return profiles_; }
+  std::optional<std::string> namedProfile() override { return namedProfile_; }
+  std::optional<std::string> resolved(const std::string& path) override;
   std::optional<start_check::FolderIdentity> identify(const std::string& path) override;
   start_check::Answer<bool> holds(const std::string& folder, std::span<const start_check::Entry> entries, bool) override;
   bool runsUnderWine() override { return underWine_; }
@@ -39,8 +48,11 @@ class MemoryWindowsSystem : public start_check::WindowsSystem {
 
  private:
   std::set<std::string> folders_, files_;  // by key
+  std::map<std::string, std::string> spellings_;  // a made folder's or file's path, by key, as first made
+  std::map<std::string, std::string> links_;      // a link's target, by key
   std::vector<std::pair<start_check::Anchor, std::string>> recorded_;
-  std::vector<std::string> ownProfiles_;
+  std::vector<start_check::ListedProfile> profiles_;
+  std::optional<std::string> namedProfile_;
   std::string start_ = "C:\\";
   bool underWine_ = false;
   std::optional<start_check::WineStartProblem> problem_;

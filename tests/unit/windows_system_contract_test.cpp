@@ -18,6 +18,7 @@
 
 #include "memory_windows_system.h"
 #include "start_check/windows_system.h"
+#include "text/ascii_case.h"
 #include "text/lexical_path.h"
 
 #ifdef _WIN32
@@ -52,7 +53,10 @@ enum class Ask {
   holds,        // other: the entry, "/" between names; asked with anyCase off
   holdsFile,
   named,        // whether the anchor of the case is named, each such folder one that is there
-  aboveOwnProfileNamed,  // whether each folder above each profile of the caller is named above it
+  resolved,     // the path as the system resolves it, below the contract's folder, or none
+  callersProfilesListed,  // whether a profile is listed as the caller's, each one that is there
+  namedProfileListed,     // whether the environment's profile is listed as the caller's
+  publicProfileListed,    // whether the public profile is listed as no one's
 };
 
 struct Case {
@@ -82,6 +86,8 @@ class InMemory final : public Place {
         .recorded(Anchor::programFiles, "C:\\Program Files")
         .recorded(Anchor::profilesFolder, "C:\\users")
         .ownProfile("C:\\users\\me")
+        .profileNamed("C:\\users\\me")
+        .otherProfile("C:\\users\\Public")
         .start(root_ + "\\start");
   }
   const std::string& root() const override { return root_; }
@@ -186,22 +192,35 @@ std::string namedText(Place& place, Anchor anchor) {
   return "named";
 }
 
-std::string aboveOwnProfileText(Place& place) {
-  const std::vector<start_check::NamedFolder> named = namedFolders(place.system());
-  const auto isNamed = [&](Anchor anchor, const std::string& path) {
-    return std::any_of(named.begin(), named.end(), [&](const start_check::NamedFolder& folder) {
-      return folder.anchor == anchor && folder.below.empty() && folder.path == path;
-    });
-  };
-  std::size_t profiles = 0;
-  for (const start_check::NamedFolder& folder : named) {
-    if (folder.anchor != Anchor::ownProfile || !folder.below.empty()) continue;
-    ++profiles;
-    for (std::optional<std::string> above = text::parentByText(folder.path); above; above = text::parentByText(*above)) {
-      if (!isNamed(Anchor::aboveOwnHome, *above)) return "not named above it: " + *above;
-    }
+std::string resolvedText(Place& place, const std::string& path) {
+  const std::optional<std::string> found = place.system().resolved(under(place, path));
+  return found ? casePath(place, *found) : "none";
+}
+
+std::string listedText(Place& place, Ask ask) {
+  start_check::WindowsSystem& system = place.system();
+  const std::vector<start_check::ListedProfile> listed = system.listedProfiles();
+  const std::optional<std::string> named = system.namedProfile();
+  const auto isListed = [&](const auto& matches) { return std::any_of(listed.begin(), listed.end(), matches); };
+  switch (ask) {
+    case Ask::callersProfilesListed:
+      for (const start_check::ListedProfile& profile : listed) {
+        if (profile.callers && !system.identify(profile.path)) return "listed, but not there: " + profile.path;
+      }
+      return isListed([](const start_check::ListedProfile& profile) { return profile.callers; }) ? "listed" : "none";
+    case Ask::namedProfileListed:
+      if (!named) return "none named";
+      return isListed([&](const start_check::ListedProfile& profile) { return profile.callers && profile.path == *named; })
+                 ? "listed"
+                 : "not listed as the caller's: " + *named;
+    default:
+      return isListed([](const start_check::ListedProfile& profile) {
+               const std::size_t last = profile.path.find_last_of('\\') + 1;
+               return !profile.callers && text::sameInAnyCase(std::string_view(profile.path).substr(last), "Public");
+             })
+                 ? "listed"
+                 : "none";
   }
-  return profiles ? "named" : "no profile of the caller";
 }
 
 std::string answerOf(Place& place, const Case& c) {
@@ -229,7 +248,10 @@ std::string answerOf(Place& place, const Case& c) {
       return *held.value() ? "yes" : "no";
     }
     case Ask::named: return namedText(place, c.anchor);
-    case Ask::aboveOwnProfileNamed: return aboveOwnProfileText(place);
+    case Ask::resolved: return resolvedText(place, c.path);
+    case Ask::callersProfilesListed:
+    case Ask::namedProfileListed:
+    case Ask::publicProfileListed: return listedText(place, c.ask);
   }
   return "?";
 }
@@ -268,8 +290,15 @@ const std::vector<Case> kCases = {
     namedCase("TheWindowsFolderIsNamed", Anchor::windowsFolder),
     namedCase("AProgramFilesFolderIsNamed", Anchor::programFiles),
     namedCase("TheProfilesFolderIsNamed", Anchor::profilesFolder),
-    namedCase("TheCallersProfileIsNamed", Anchor::ownProfile),
-    {"EachFolderAboveTheCallersProfileIsNamedAboveIt", Ask::aboveOwnProfileNamed, {}, {}, Anchor::drive, "named"},
+
+    // The paths the system resolves: in the letter case on disk.
+    {"AFolderResolvesToItsPathOnDisk", Ask::resolved, "START\\game", {}, Anchor::drive, "start\\Game"},
+    {"AMissingFolderResolvesToNothing", Ask::resolved, "start\\none", {}, Anchor::drive, "none"},
+
+    // The profiles the system lists, by their accounts; whose each is, the policy tells.
+    {"TheCallersProfileIsListedAsTheCallers", Ask::callersProfilesListed, {}, {}, Anchor::drive, "listed"},
+    {"TheEnvironmentsProfileIsListedAsTheCallers", Ask::namedProfileListed, {}, {}, Anchor::drive, "listed"},
+    {"ThePublicProfileIsListedAsNoOnes", Ask::publicProfileListed, {}, {}, Anchor::drive, "listed"},
 };
 
 enum class System { inMemory, own };

@@ -22,10 +22,10 @@ test::MemoryWindowsSystem machine() {
       .recorded(Anchor::programFiles, "C:\\Program Files (x86)")
       .recorded(Anchor::profilesFolder, "C:\\Users")
       .recorded(Anchor::windowsDataFolder, "C:\\ProgramData")
-      .recorded(Anchor::otherProfile, "C:\\Users\\Public")
-      .recorded(Anchor::otherProfile, "C:\\Users\\alice")
+      .otherProfile("C:\\Users\\Public")
+      .otherProfile("C:\\Users\\alice")
       .ownProfile("C:\\Users\\me")
-      .ownProfile("E:\\Staff\\Homes\\me");  // as the environment names it too
+      .profileNamed("E:\\Staff\\Homes\\me");  // the environment's, listed or not
   for (const char* folder : {
            "C:\\Windows\\Temp", "C:\\Program Files\\Common Files", "C:\\Program Files\\G", "C:\\Program Files (x86)\\G",
            "C:\\Users\\me\\AppData\\Local\\G", "C:\\Users\\me\\AppData\\Local\\Programs\\G",
@@ -106,6 +106,17 @@ TEST(WindowsRules, EveryGameBelowThemIsSwept) {
 TEST(WindowsRules, AnAreaNamesTheFolderItIsInsideOf) {
   EXPECT_EQ(verdictIn(machine(), "C:\\Users\\other\\G"), Verdict(Role::insideOtherHome, "C:\\Users\\other"));
   EXPECT_EQ(verdictIn(machine(), "C:\\Users\\alice\\AppData\\Roaming\\Studio"), Verdict(Role::applicationData));
+}
+
+TEST(WindowsRules, AProfileIsTheCallersByItsAccountEvenWhenAnotherListsItAndWhatIsAboveItOnDiskIsAboveIt) {
+  test::MemoryWindowsSystem windows = machine();
+  windows.otherProfile("C:\\Users\\me")  // an old account's record of the same folder
+      .resolvesTo("C:\\Users\\me", "F:\\Roaming\\me")
+      .folder("F:\\Roaming\\me\\G");
+  EXPECT_EQ(verdictIn(windows, "C:\\Users\\me"), Verdict(Role::home));
+  EXPECT_EQ(verdictIn(windows, "F:\\Roaming"), Verdict(Role::aboveHome));
+  EXPECT_EQ(verdictIn(machine(), "F:\\Roaming"), Verdict());  // where no profile leads
+  EXPECT_EQ(verdictIn(windows, "C:\\Users\\alice"), Verdict(Role::otherHome));
 }
 
 TEST(WindowsRules, AnInstallationRecordOpensOnlyAProgramsOwnFolderAndPathIsAnArea) {

@@ -64,12 +64,6 @@ void addRootOf(start_check::NamedFolderList& folders, const std::string& path) {
   folders.add(isNetworkPath(path) ? Anchor::share : Anchor::drive, withoutExtendedPrefix(narrowText(root.c_str())));
 }
 
-// A profile of the caller, and every folder above it both by its name and as it is on disk.
-void addOwnProfile(start_check::NamedFolderList& folders, const std::string& profile) {
-  folders.addOwnHome(Anchor::ownProfile, profile, profile);
-  if (const std::optional<std::string> resolved = resolvedPath(profile)) folders.addFoldersAboveOwnHome(withoutExtendedPrefix(*resolved));
-}
-
 void addSystemFolders(start_check::NamedFolderList& folders) {
   folders.add(Anchor::windowsFolder, systemFolder(GetWindowsDirectoryW));
   folders.add(Anchor::systemFolder, systemFolder(GetSystemDirectoryW));
@@ -83,30 +77,12 @@ void addSystemFolders(start_check::NamedFolderList& folders) {
   }
 }
 
-// The profiles folder and every profile the system lists: the caller's own, and those of the
-// others with the public and default ones.
-void addProfiles(start_check::NamedFolderList& folders) {
+// The profiles folder, and the data folder for every user it names.
+void addProfilesFolder(start_check::NamedFolderList& folders) {
   const RegistryKey list(RegistryRoot::machine, kProfileList);
   folders.add(Anchor::profilesFolder, absoluteFolder(list.text(L"ProfilesDirectory")));
   folders.add(Anchor::windowsDataFolder, absoluteFolder(list.text(L"ProgramData")));
   folders.add(Anchor::windowsDataFolder, environmentFolder("ProgramData"));
-  std::vector<std::string> others, own;
-  for (const std::optional<std::string>& shared :
-       {absoluteFolder(list.text(L"Default")), absoluteFolder(list.text(L"Public")), environmentFolder("PUBLIC")}) {
-    if (shared) others.push_back(*shared);
-  }
-  const std::optional<std::wstring> sid = processUserSid();
-  for (const std::wstring& key : list.subkeys()) {
-    const std::optional<std::string> profile = absoluteFolder(list.text(L"ProfileImagePath", key));
-    if (!profile) continue;
-    (sid && _wcsicmp(key.c_str(), sid->c_str()) == 0 ? own : others).push_back(*profile);
-  }
-  const std::optional<std::string> variable = environmentFolder("USERPROFILE");
-  if (variable && std::find(own.begin(), own.end(), *variable) == own.end()) own.push_back(*variable);
-  for (const std::string& profile : own) addOwnProfile(folders, profile);
-  // The folders in other profiles are judged by the names on the start's path; only the
-  // caller's are looked up each, since the caller's are the ones Wine links into the Linux home.
-  for (const std::string& profile : others) folders.add(Anchor::otherProfile, profile);
 }
 
 // The folders PATH names: a sweep there would take every program without an extension.
@@ -159,7 +135,7 @@ void WindowsFolders::nameFolders(start_check::NamedFolderList& folders) {
   addRootOf(folders, start_.path());
   if (resolvedStart_) addRootOf(folders, *resolvedStart_);
   addSystemFolders(folders);
-  addProfiles(folders);
+  addProfilesFolder(folders);
   addRecordedPersonalFolders(folders);
   addProgramsOnPath(folders);
   if (resolvedStart_) {
@@ -167,6 +143,30 @@ void WindowsFolders::nameFolders(start_check::NamedFolderList& folders) {
       folders.add({Anchor::installedProgram, "", std::move(folder), std::nullopt});
     }
   }
+}
+
+std::vector<start_check::ListedProfile> WindowsFolders::listedProfiles() {
+  const RegistryKey list(RegistryRoot::machine, kProfileList);
+  std::vector<start_check::ListedProfile> profiles;
+  for (const std::optional<std::string>& shared :
+       {absoluteFolder(list.text(L"Default")), absoluteFolder(list.text(L"Public")), environmentFolder("PUBLIC")}) {
+    if (shared) profiles.push_back({*shared, false});
+  }
+  const std::optional<std::wstring> sid = processUserSid();
+  for (const std::wstring& key : list.subkeys()) {
+    if (std::optional<std::string> profile = absoluteFolder(list.text(L"ProfileImagePath", key))) {
+      profiles.push_back({std::move(*profile), sid && _wcsicmp(key.c_str(), sid->c_str()) == 0});
+    }
+  }
+  return profiles;
+}
+
+std::optional<std::string> WindowsFolders::namedProfile() { return environmentFolder("USERPROFILE"); }
+
+std::optional<std::string> WindowsFolders::resolved(const std::string& path) {
+  std::optional<std::string> found = resolvedPath(path);
+  if (found) found = withoutExtendedPrefix(std::move(*found));
+  return found;
 }
 
 std::optional<start_check::FolderIdentity> WindowsFolders::identify(const std::string& path) {

@@ -22,6 +22,9 @@ class WindowsFolders : public start_check::WindowsSystem {
 
   start_check::Answer<start_check::FolderChain> startChain() override;
   void nameFolders(start_check::NamedFolderList& folders) override;
+  std::vector<start_check::ListedProfile> listedProfiles() override;
+  std::optional<std::string> namedProfile() override;
+  std::optional<std::string> resolved(const std::string& path) override;
   std::optional<start_check::FolderIdentity> identify(const std::string& path) override;
   start_check::Answer<bool> holds(const std::string& folder, std::span<const start_check::Entry> entries, bool) override;
   bool runsUnderWine() override { return underWine_; }
