@@ -284,14 +284,26 @@ constexpr ContentAnchor kContentAnchors[] = {
     {A::winePrefix, kWinePrefixEntries, kDeepestRuleBelow},
 };
 
-constexpr const char* kSystemFolderNamesInRoot[] = {
-    "bin", "boot", "dev",  "efi",  "etc",  "home", "lib", "lib32", "lib64", "libx32", "lost+found", "media",
-    "mnt", "opt",  "proc", "root", "run",  "sbin", "snap", "srv",  "sys",   "tmp",    "usr",        "var",
+// The folders the system makes directly in "/", each with whether it holds only what the system
+// keeps for itself: of homes, only those of its own users.
+struct RootFolderName {
+  const char* name;
+  bool systemsOwn;
 };
 
-constexpr const char* kFolderNamesOfSystemsOwnHomes[] = {
-    "bin", "boot", "dev", "efi", "etc", "lib", "lib32", "lib64", "libx32", "proc", "run", "sbin", "sys", "usr", "var",
+constexpr RootFolderName kRootFolderNames[] = {
+    {"bin", true},         {"boot", true},        {"dev", true},         {"efi", true},         {"etc", true},
+    {"home", false},       {"lib", true},         {"lib32", true},       {"lib64", true},       {"libx32", true},
+    {"lost+found", false}, {"media", false},      {"mnt", false},        {"opt", false},        {"proc", true},
+    {"root", false},       {"run", true},         {"sbin", true},        {"snap", false},       {"srv", false},
+    {"sys", true},         {"tmp", false},        {"usr", true},         {"var", true},
 };
+
+const RootFolderName* rootFolderNamed(std::string_view name) {
+  const auto found = std::find_if(std::begin(kRootFolderNames), std::end(kRootFolderNames),
+                                  [&](const RootFolderName& folder) { return folder.name == name; });
+  return found == std::end(kRootFolderNames) ? nullptr : found;
+}
 
 constexpr HostFolder kLinuxSystemFolders[] = {
     {A::fileSystemRoot, "/"},
@@ -347,10 +359,6 @@ constexpr HostFolder kLinuxSystemFolders[] = {
     {A::otherHome, "/root"},
 };
 
-bool isOneOf(std::span<const char* const> names, std::string_view name) {
-  return std::any_of(names.begin(), names.end(), [&](const char* one) { return name == one; });
-}
-
 }  // namespace
 
 std::span<const RoleRule> roleRules() { return kRoleRules; }
@@ -363,12 +371,11 @@ std::span<const HostFolder> linuxSystemFolders() { return kLinuxSystemFolders; }
 
 bool namesMatchInAnyCase(Anchor anchor) { return kAnchors[static_cast<std::size_t>(anchor)].names == Case::any; }
 
-bool isSystemFolderNameInRoot(std::string_view name) {
-  return isOneOf(kSystemFolderNamesInRoot, name);
-}
+bool isSystemFolderNameInRoot(std::string_view name) { return rootFolderNamed(name) != nullptr; }
 
 bool holdsOnlySystemsOwnHomes(std::string_view nameInRoot) {
-  return isOneOf(kFolderNamesOfSystemsOwnHomes, nameInRoot);
+  const RootFolderName* folder = rootFolderNamed(nameInRoot);
+  return folder && folder->systemsOwn;
 }
 
 }  // namespace start_check

@@ -68,4 +68,15 @@ TEST(ReparseTag, OnlyTagsNamingAnotherPlaceLeadElsewhere) {
   for (const auto& c : cases) EXPECT_EQ(windows_names::reparseTagLeadsElsewhere(c.tag), c.leadsElsewhere) << c.what;
 }
 
+TEST(ReparseTag, OnlyAFolderThatLeadsNowhereElseIsEntered) {
+  using windows_names::isFolderItself;
+  constexpr std::uint32_t folder = windows_names::kFolderAttribute, reparse = windows_names::kReparsePointAttribute;
+  EXPECT_TRUE(isFolderItself(folder, 0));  // no reparse point: the tag means nothing
+  EXPECT_TRUE(isFolderItself(folder | reparse, 0x9000001A));  // a cloud placeholder
+  EXPECT_FALSE(isFolderItself(folder | reparse, 0xA000000C));  // a symbolic link
+  EXPECT_FALSE(isFolderItself(folder | reparse, 0));           // Wine's Unix link
+  EXPECT_FALSE(isFolderItself(reparse, 0x9000001A));           // a file
+  EXPECT_FALSE(isFolderItself(0x20, 0));                       // a file, archived
+}
+
 }  // namespace

@@ -16,11 +16,8 @@
 namespace platform {
 namespace {
 
-// A link or junction is never entered, nor anything else whose reparse tag names another place.
-bool listsAsFolder(ULONG attributes, ULONG reparseTag) {
-  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  return !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !windows_names::reparseTagLeadsElsewhere(reparseTag);
-}
+static_assert(windows_names::kFolderAttribute == FILE_ATTRIBUTE_DIRECTORY &&
+              windows_names::kReparsePointAttribute == FILE_ATTRIBUTE_REPARSE_POINT);
 
 bool isDotOrDotDot(std::wstring_view name) { return name == L"." || name == L".."; }
 
@@ -36,7 +33,7 @@ void addEntries(const void* buffer, Listing& listing, ListedNaming& naming, std:
     if (!isDotOrDotDot(name) && windows_names::namesOneEntry(units)) {
       const std::string narrow = narrowText(name.data(), name.size());
       // The reparse tag is given in place of the extended attributes' size.
-      listing.add(narrow, listsAsFolder(entry->FileAttributes, entry->EaSize));
+      listing.add(narrow, windows_names::isFolderItself(entry->FileAttributes, entry->EaSize));
       if constexpr (std::is_same_v<Info, FILE_ID_BOTH_DIR_INFORMATION>) {
         ids.push_back(entry->FileId.QuadPart);
       } else {

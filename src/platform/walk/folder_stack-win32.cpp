@@ -58,8 +58,7 @@ NTSTATUS openEntry(HANDLE folder, std::wstring_view name, bool ignoreCase, ACCES
 
 // A link or junction is never entered, nor anything else whose reparse tag names another place.
 bool isFolderItself(const FILE_ATTRIBUTE_TAG_INFORMATION& tag) {
-  if (!(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  return !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !windows_names::reparseTagLeadsElsewhere(tag.ReparseTag);
+  return windows_names::isFolderItself(tag.FileAttributes, tag.ReparseTag);
 }
 
 NTSTATUS queryTag(HANDLE entry, FILE_ATTRIBUTE_TAG_INFORMATION& tag) {
