@@ -204,7 +204,7 @@ std::optional<PlacedAnchor> steamappsOfLibraryIn(const FolderChain& chain, const
   };
   const std::optional<std::size_t> at = nearestLibrary(spelling.names, isLibrary);
   if (!at) return std::nullopt;
-  const Anchor kind = lookups.libraryGamesOnly ? Anchor::gamesOfLibrary : Anchor::steamappsOfLibrary;
+  const Anchor kind = lookups.libraryAnchor;
   if (spelling.isChain) return PlacedAnchor{kind, {}, spelling.names.size() - 1 - *at};
   const std::string& steamapps = spelling.folders[*at];
   if (lookups.identifier) {

@@ -59,9 +59,10 @@ struct Finding {
 struct FolderLookups {
   FolderContents* contents = nullptr;
   FolderIdentifier* identifier = nullptr;
-  // Where another source judges what a Steam library is (the Linux host under Wine), only the
-  // games it holds are placed, so that they open the areas this source knows (Steam's own folder).
-  bool libraryGamesOnly = false;
+  // What a Steam library's steamapps is placed as: where another source judges what a library
+  // is (the Linux host under Wine), an anchor whose rows give only the games it holds, so that
+  // they open the areas this source knows (Steam's own folder).
+  Anchor libraryAnchor = Anchor::steamappsOfLibrary;
 };
 
 // The most telling finding of the start from the anchors on its chain, those derived from them,

@@ -78,7 +78,8 @@ Verdict windowsVerdict(WindowsSystem& windows) {
   // Which steamapps is a library's is asked even under Wine, where the Linux host judges the
   // rest: a library's game opens Steam's own folder, which this side knows by where the system
   // installs it.
-  const FolderLookups lookups{&windows, &windows, windows.runsUnderWine()};
+  const FolderLookups lookups{&windows, &windows,
+                              windows.runsUnderWine() ? Anchor::gamesOfLibrary : Anchor::steamappsOfLibrary};
   const std::optional<Finding> found = findingOfStart(chain, std::move(placed), "\\/", lookups, undone);
   if (found) {
     Verdict verdict(found->role, found->where);

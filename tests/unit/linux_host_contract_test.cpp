@@ -91,6 +91,7 @@ enum class Ask {
   holds,       // other: the entry
   holdsFile,
   startMount,
+  pathBehindBind,
   fileText,
   environment,
   userId,
@@ -358,6 +359,7 @@ std::string answerOf(Place& place, const Case& c) {
       if (!mount.value()) return failureText(mount);
       return *mount.value() == linux_texts::StartMount::none ? "none" : "a mount";
     }
+    case Ask::pathBehindBind: return host.pathBehindBind().value_or("none");
     case Ask::fileText: {
       const Answer<std::string> text = host.fileText(path);
       return text.value() ? "text: " + *text.value() : failureText(text);
@@ -383,6 +385,7 @@ const std::vector<Case> kCases = {
     {.name = "TheShellsNameForTheStartIsAnotherTextOfIt", .ask = Ask::alsoKnownAs, .answer = kStartEnteredBy,
      .notOnWine = "Wine's host reads PWD from the environment Wine was started with, which ctest does not set"},
     {"AtAPlainFolderNothingIsMounted", Ask::startMount, {}, {}, false, "none"},
+    {"APlainFolderIsShownByNoBindElsewhere", Ask::pathBehindBind, {}, {}, false, "none"},
 
     // Identities: every text that leads to a folder, links followed, gives the same one.
     {"AFolderIsTheSameByItsLinkAndByItsPath", Ask::sameFolder, "top/lib/toData", "elsewhere/data", false, "same"},
