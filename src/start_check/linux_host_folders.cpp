@@ -57,8 +57,13 @@ void nameSystemFolders(Findings& findings, const FolderChain& chain) {
   }
 }
 
-// The homes by whose they are, with the texts they are parts of.
+// The homes by whose they are, and the texts they are parts of: made in place and never moved,
+// since a move would leave the parts of a short text behind.
 struct Homes {
+  explicit Homes(Findings& findings);
+  Homes(const Homes&) = delete;
+  Homes& operator=(const Homes&) = delete;
+
   std::string passwordFile;
   std::optional<std::string> variable;  // HOME
   HomesByOwner byOwner;
@@ -87,24 +92,22 @@ bool isAPlayer(const std::vector<std::string>& players, const PasswordHome& entr
 // The password file read as the text it is (the name services of another system's C library
 // cannot be loaded safely), and HOME for the caller: a container started with a bare user id
 // lists no home for it. Started as root by a player, the player is the caller too.
-Homes listedHomes(Findings& findings) {
-  Homes homes;
+Homes::Homes(Findings& findings) {
   const Answer<std::uint32_t> caller = findings.host().userId();
   if (!caller.known()) findings.leaveUndone(Role::home, "the user it runs as: " + caller.failure());
   const std::vector<std::string> players = caller.value() == 0u ? playersBehindRoot(findings) : std::vector<std::string>();
-  homes.passwordFile = findings.fileText("/etc/passwd", Role::otherHome).value_or("");
+  passwordFile = findings.fileText("/etc/passwd", Role::otherHome).value_or("");
   std::vector<ListedHome> listed;
   {
-    const std::vector<PasswordHome> entries = homesInPasswordFile(homes.passwordFile);
+    const std::vector<PasswordHome> entries = homesInPasswordFile(passwordFile);
     listed.reserve(entries.size());
     for (const PasswordHome& entry : entries) {
       listed.push_back({entry.home, (entry.uid && entry.uid == caller.value()) || isAPlayer(players, entry)});
     }
   }  // 100,000 users' entries are megabytes
-  homes.variable = findings.host().environment("HOME");
-  if (homes.variable && !homes.variable->starts_with('/')) homes.variable.reset();
-  homes.byOwner = homesByOwner(listed, homes.variable);
-  return homes;
+  variable = findings.host().environment("HOME");
+  if (variable && !variable->starts_with('/')) variable.reset();
+  byOwner = homesByOwner(listed, variable);
 }
 
 void nameUserDirs(Findings& findings, const std::string& home, std::string_view userDirsText) {
@@ -276,7 +279,7 @@ void nameFoldersOfOtherHomes(Findings& findings, const FolderChain& chain, const
 Verdict verdictOfChain(LinuxHost& host, const FolderChain& chain) {
   Findings findings(host);
   nameSystemFolders(findings, chain);
-  const Homes homes = listedHomes(findings);
+  const Homes homes(findings);
   nameOwnFolders(findings, homes);
   nameProgramsOnPath(findings);
   nameInstalledPrograms(findings);
